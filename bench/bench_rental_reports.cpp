@@ -153,13 +153,13 @@ void BM_OverdueDueAhead(benchmark::State& state, Engine* e) {
 }
 
 void BM_ReceiptsMonth(benchmark::State& state, Engine* e) {
-    listCase<rental::TFrmShouyinChaXun>(state, e, "Receipts/Month", [](core::QueryListForm& f) {
+    listCase<documents::TFrmShouyinChaXun>(state, e, "Receipts/Month", [](core::QueryListForm& f) {
         setPeriod(f, kNow.date().addMonths(-1), kNow.date().addDays(-1));
     });
 }
 
 void BM_ReceiptsYear(benchmark::State& state, Engine* e) {
-    listCase<rental::TFrmShouyinChaXun>(state, e, "Receipts/Year",
+    listCase<documents::TFrmShouyinChaXun>(state, e, "Receipts/Year",
                                         [](core::QueryListForm& f) { setPeriod(f, kYearFrom, kYearTo); });
 }
 
@@ -209,7 +209,7 @@ void registerAll() {
         for (const auto& [caption, index] : groupings) {
             const int g = index;
             add(std::string("Analysis/") + caption, [g, name = std::string("Analysis/") + caption](benchmark::State& s, Engine* en) {
-                analysisCase<rental::TFrmZulinYingyeFx>(s, en, name, g);
+                analysisCase<documents::TFrmZulinYingyeFx>(s, en, name, g);
             });
             if (g <= 2)
                 add(std::string("GrossProfit/") + caption,
@@ -223,12 +223,12 @@ void registerAll() {
             // The reservation forms list the same groupings at the same places (no driver).
             add(std::string("ReservationAnalysis/") + caption,
                 [g, name = std::string("ReservationAnalysis/") + caption](benchmark::State& s, Engine* en) {
-                    analysisCase<rental::TFrmYuyueFx>(s, en, name, g);
+                    analysisCase<reservations::TFrmYuyueFx>(s, en, name, g);
                 });
             // Ranked by 取消笔数.
             add(std::string("ReservationRanking/") + caption,
                 [g, name = std::string("ReservationRanking/") + caption](benchmark::State& s, Engine* en) {
-                    analysisCase<rental::TFrmYuyuePaiming>(s, en, name, g, 1);
+                    analysisCase<reservations::TFrmYuyuePaiming>(s, en, name, g, 1);
                 });
         }
     }

@@ -78,16 +78,16 @@ double msSince(Clock::time_point start) {
 
 // Rental orders picked at random over the whole table, each once (a second save of an order loaded
 // before the first is refused as changed elsewhere), loaded as the order window loads them.
-std::vector<rental::server::DocumentRecord> pickOrders(db::Connection& conn, int count, quint64 seed) {
+std::vector<documents::server::DocumentRecord> pickOrders(db::Connection& conn, int count, quint64 seed) {
     const qint64 last = conn.scalar(u"SELECT MAX(FixNum) FROM CarRepInfo"_s).toLongLong();
     std::mt19937_64 rng(seed);
-    std::vector<rental::server::DocumentRecord> orders;
+    std::vector<documents::server::DocumentRecord> orders;
     std::set<qint64> picked;
     while (static_cast<int>(orders.size()) < count) {
         const qint64 fixNum = 1 + static_cast<qint64>(rng() % static_cast<quint64>(last));
         if (!picked.insert(fixNum).second)
             continue;
-        auto order = rental::server::LoadDocument(conn, fixNum);
+        auto order = documents::server::LoadDocument(conn, fixNum);
         if (order && order->FixType == 0 && (order->DanjuFlags & (4 | 64)) == 0)
             orders.push_back(*order);
     }
@@ -201,17 +201,17 @@ void BM_ReceiptSave(benchmark::State& state, Engine* e) {
         r.comeNote = u"租赁收款"_s;
         r.numberSeries = 12;
         // The figures the desk saw when it asked (CollectRent reads them then), compared by the gate.
-        const rental::OwedFigures loaded = *rental::LoadOwedFigures(conn, o.FixNum);
+        const documents::OwedFigures loaded = *documents::LoadOwedFigures(conn, o.FixNum);
         const auto written =
-            finance::WriteReceipt(conn, r, rental::RentCollection({o.FixNum, loaded, kOperator, pcName}));
+            finance::WriteReceipt(conn, r, documents::RentCollection({o.FixNum, loaded, kOperator, pcName}));
         benchmark::DoNotOptimize(written.syRecnum);
     });
 }
 
 // A new rental order as the order window fills it: a customer and a car of the generated company,
 // three days from the next hour.
-rental::server::DocumentRecord newOrder(int i) {
-    rental::server::DocumentRecord r;
+documents::server::DocumentRecord newOrder(int i) {
+    documents::server::DocumentRecord r;
     const int customer = (i * 7919) % 60000;
     const int car = (i * 37) % 1500;
     r.FixType = 0;
@@ -246,13 +246,13 @@ rental::server::DocumentRecord newOrder(int i) {
 void BM_OrderInsert(benchmark::State& state, Engine* e) {
     db::Connection& conn = *e->conn;
     Restore restore(conn);
-    std::vector<rental::server::DocumentRecord> orders;
+    std::vector<documents::server::DocumentRecord> orders;
     for (int i = 0; i < kWarmUp + state.max_iterations; ++i)
         orders.push_back(newOrder(i));
     timeSaves(state, e->name.toStdString() + "/OrderInsert", [&](int i) {
         // Every generated car is booked over the coming weeks: the schedule check runs and finds the
         // clash, and the operator goes on as he may when switch 21 asks.
-        const auto saved = rental::server::P_RepZulinInfoSave(conn, orders[i], kOperator, /*clashAccepted=*/true);
+        const auto saved = documents::server::P_RepZulinInfoSave(conn, orders[i], kOperator, /*clashAccepted=*/true);
         benchmark::DoNotOptimize(saved.fixNum);
     });
 }
@@ -283,7 +283,7 @@ void BM_OrderUpdate(benchmark::State& state, Engine* e) {
         auto& o = orders[i];
         o.Notes = (o.Notes + u" 客户要求改为下午取车"_s).trimmed();
         o.CarDayPrice = o.CarDayPrice.value_or(Money()) + Money::fromRaw(100000);
-        const auto saved = rental::server::P_RepZulinInfoSave(conn, o, kOperator, /*clashAccepted=*/true);
+        const auto saved = documents::server::P_RepZulinInfoSave(conn, o, kOperator, /*clashAccepted=*/true);
         benchmark::DoNotOptimize(saved.fixNum);
     });
 }

@@ -5,6 +5,9 @@
 #   (Unt*.h): one kind opens another's windows through the functions it publishes.
 # - A server/ folder includes only db/ and the server/ folders of its own room and the rooms its
 #   room may include: no widgets, no client code.
+# - SERVER_ROOMS names the server-side rooms of a subsystem besides its server/ folder, each with
+#   the server-side folders of its own subsystem it sits on: they keep the server/ rule, a server/
+#   folder may include them as it may a server/ folder, and what they sit on never includes them.
 # - The core's rooms, lowest first in CORE_ROOMS: a core room includes only itself and the core
 #   rooms before it, and nothing of a subsystem or of app/.
 cmake_minimum_required(VERSION 3.25)
@@ -25,6 +28,20 @@ set(LAYERS
   "reports:${base} core organisation fleet customers finance documents reservations rental longterm fleetrecords"
   "app:${base} core organisation fleet customers finance documents reservations rental longterm fleetrecords reports")
 
+set(SERVER_ROOMS
+  "documents/totals:documents/server")
+
+set(server_rooms "")
+foreach(entry ${SERVER_ROOMS})
+  string(REGEX MATCH "^[a-z]+/[a-z]+" server_room "${entry}")
+  string(REGEX REPLACE "^[a-z]+/[a-z]+:" "" under "${entry}")
+  string(REPLACE " " ";" under "${under}")
+  list(APPEND server_rooms ${server_room})
+  foreach(folder ${under})
+    list(APPEND above_${folder} ${server_room})
+  endforeach()
+endforeach()
+
 set(rooms "")
 foreach(entry ${LAYERS})
   string(REGEX MATCH "^[a-z]+" room "${entry}")
@@ -41,6 +58,10 @@ foreach(room ${rooms})
     file(RELATIVE_PATH rel ${SRC_DIR} ${file})
     set(server_file FALSE)
     if(rel MATCHES "/server/")
+      set(server_file TRUE)
+    endif()
+    string(REGEX MATCH "^[a-z]+/[a-z]+" folder "${rel}")
+    if(folder IN_LIST server_rooms)
       set(server_file TRUE)
     endif()
     set(core_index -1)
@@ -65,7 +86,12 @@ foreach(room ${rooms})
           set(allowed TRUE)
         endif()
       endif()
-      if(allowed AND server_file AND NOT target STREQUAL "db" AND NOT header MATCHES "^[a-z]+/server/")
+      string(REGEX MATCH "^[a-z]+/[a-z]+" header_folder "${header}")
+      if(allowed AND server_file AND NOT target STREQUAL "db" AND NOT header MATCHES "^[a-z]+/server/"
+         AND NOT header_folder IN_LIST server_rooms)
+        set(allowed FALSE)
+      endif()
+      if(allowed AND DEFINED above_${folder} AND header_folder IN_LIST above_${folder})
         set(allowed FALSE)
       endif()
       if(allowed AND core_index GREATER -1 AND header MATCHES "^core/([a-z]+)/")

@@ -2,7 +2,7 @@
 
 #include "db/KeptTotals.h"
 
-#include "documents/server/KeptDocumentTotals.h"
+#include "documents/totals/KeptDocumentTotals.h"
 #include "finance/server/KeptLedgerTotals.h"
 
 namespace app {
@@ -11,7 +11,7 @@ namespace {
 
 // The documents' kept totals, then the ledger's.
 std::vector<db::KeptTotalsTable> keptTotals() {
-    std::vector<db::KeptTotalsTable> all = rental::server::KeptDocumentTotals();
+    std::vector<db::KeptTotalsTable> all = documents::totals::KeptDocumentTotals();
     const std::vector<db::KeptTotalsTable>& ledger = finance::server::KeptLedgerTotals();
     all.insert(all.end(), ledger.begin(), ledger.end());
     return all;

@@ -79,9 +79,9 @@ void registerRechargeReceipt() {
 void registerDocumentWriters() {
     customers::SetDocumentWriters(
         {[](db::Connection& conn, const QString& from, const QString& to) {
-             rental::server::RenameCustomerOnDocuments(conn, from, to);
+             documents::server::RenameCustomerOnDocuments(conn, from, to);
          },
-         &rental::server::MarkOrderVisited});
+         &documents::server::MarkOrderVisited});
 }
 
 void registerCustomers() {

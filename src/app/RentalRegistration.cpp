@@ -43,7 +43,7 @@ void registerRentalPrinting() {
     core::PrintKind document{QStringLiteral("租赁单据"), QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), true,
                              QStringLiteral("CarCode"), QStringLiteral("DanjuFlags"), 1, {}, {}};
     document.record = [](const QVariant& fixNum, const QDateTime& now) {
-        rental::server::RecordDocumentPrint(core::DM_data->conn(), fixNum.toLongLong(), core::DM_data->LoginUserID, now);
+        documents::server::RecordDocumentPrint(core::DM_data->conn(), fixNum.toLongLong(), core::DM_data->LoginUserID, now);
     };
     document.afterPrint = [](const QVariant& fixNum, const QString& module, const QDateTime& now) {
         core::ExecSQLQuiet(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
@@ -84,12 +84,12 @@ void registerRentalReminders() {
 
 // The windows of the rental orders and the reservations that the shared document pieces open.
 void registerKindWindows() {
-    auto& windows = rental::kindWindows();
+    auto& windows = documents::kindWindows();
     windows.pickRental = [](int mode) { return rental::ShowZulinChaXunSelect(mode); };
     windows.findRental = [](const QString& number) { return rental::FindZulinByCode(number); };
-    windows.pickReservation = [](int mode) { return rental::ShowYuyueChaXunSelect(mode); };
+    windows.pickReservation = [](int mode) { return reservations::ShowYuyueChaXunSelect(mode); };
     windows.openRental = [](qint64 fixNum) { rental::OpenFixInfo(fixNum, nullptr, QString(), 0, QString()); };
-    windows.openReservation = [](qint64 fixNum) { rental::ShowYuyueDan(fixNum); };
+    windows.openReservation = [](qint64 fixNum) { reservations::ShowYuyueDan(fixNum); };
 }
 
 } // namespace

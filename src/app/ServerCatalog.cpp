@@ -13,8 +13,8 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
-#include "documents/server/KeptDocumentTotals.h"
-#include "documents/server/RoleCounts.h"
+#include "documents/totals/KeptDocumentTotals.h"
+#include "documents/totals/RoleCounts.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
@@ -141,7 +141,7 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
-                for (const db::KeptTotalsTable& kept : rental::server::KeptDocumentTotals())
+                for (const db::KeptTotalsTable& kept : documents::totals::KeptDocumentTotals())
                     kept.create(conn);
             };
             m.postgresSchema = [](db::Connection& conn) {
@@ -171,7 +171,7 @@ std::vector<db::SchemaModule> schemaModules() {
                           {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes},
                           {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes},
                           {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes},
-                          {rental::server::kRoleCountsVersion, &reports::server::upgradeToStaffRecordsIndex}};
+                          {documents::totals::kRoleCountsVersion, &reports::server::upgradeToStaffRecordsIndex}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
             // The rankings' indexes by customer and salesman (SQLite).
             m.seed = &reports::server::createRankingIndexes;

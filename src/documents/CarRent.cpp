@@ -5,7 +5,7 @@
 #include "db/Query.h"
 #include "fleet/PlateText.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -44,4 +44,4 @@ Money GetCarRent(const QString& customCode, const QString& plate, const QString&
     return GetCarRent(core::DM_data->conn(), customCode, plate, kind);
 }
 
-} // namespace rental
+} // namespace documents

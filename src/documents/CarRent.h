@@ -8,7 +8,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // The rent of a car for a charging kind, as the long-term order window prices it: the car's
 // list price of the kind times the customer's discount factor (customers::GetCustomDiscount),
@@ -19,4 +19,4 @@ Money GetCarRent(db::Connection& conn, const QString& customCode, const QString&
 // The same on the program's connection.
 Money GetCarRent(const QString& customCode, const QString& plate, const QString& kind);
 
-} // namespace rental
+} // namespace documents

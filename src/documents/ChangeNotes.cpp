@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "db/RowVersion.h"
 
-namespace rental {
+namespace documents {
 
 QString ChangeRowsStatement(qint64 fixNum, ChangeRowKind kind, QVariantList& params) {
     params = {fixNum, int(kind)};
@@ -57,4 +57,4 @@ bool DeleteTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum) {
     return q.rowsAffected() > 0;
 }
 
-} // namespace rental
+} // namespace documents

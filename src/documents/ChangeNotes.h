@@ -8,7 +8,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // The rows of CarRepInfo_Change of one document: the change log the program writes (prints, a
 // rent collection after an earlier one) and the tracking notes the operators keep.
@@ -45,4 +45,4 @@ void UpdateTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum, qi
 // Deletes a tracking note of the document (never a change-log row). False when there was none.
 bool DeleteTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum);
 
-} // namespace rental
+} // namespace documents

@@ -2,7 +2,7 @@
 
 #include "documents/server/ChargeableTime.h"
 
-namespace rental {
+namespace documents {
 
 qint64 SumUseCarDay(const QString& begin, const QString& end) {
     return server::fn_GetSumUseCarDay(begin, end);
@@ -20,4 +20,4 @@ UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin
     return server::SettlementUsedTime(billingMode, termBegin, returned);
 }
 
-} // namespace rental
+} // namespace documents

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace rental {
+namespace documents {
 
 // Chargeable days, hours and minutes of a period, as the server functions fn_GetSumUseCarDay,
 // fn_GetSumUseCarHour and fn_GetSumUseCarMin count them (rental/server/ChargeableTime.h): every
@@ -21,4 +21,4 @@ qint64 SumUseCarMin(const QString& begin, const QString& end);
 using server::UsedTime;
 UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned);
 
-} // namespace rental
+} // namespace documents

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace rental {
+namespace documents {
+
+using server::FlagDepositTaken;
 
 namespace {
 
@@ -133,4 +135,4 @@ void DepositRefundDialog::afterSave() {
     reload();
 }
 
-} // namespace rental
+} // namespace documents

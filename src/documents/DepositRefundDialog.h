@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace rental {
+namespace documents {
 
 // What tells an order's deposit refund (押金) from a reservation's (定金): the write path (whose
 // procedure saves it), the receipt's summary and ledger, and the words of the checks.
@@ -74,4 +74,4 @@ private:
     DepositRefundKind refund_;
 };
 
-} // namespace rental
+} // namespace documents

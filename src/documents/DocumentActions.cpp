@@ -15,7 +15,15 @@
 
 #include <optional>
 
-namespace rental {
+namespace documents {
+
+using server::FlagAudited;
+using server::FlagSealed;
+using server::FlagVoid;
+using server::KindAffiliation;
+using server::KindLongTerm;
+using server::KindRental;
+using server::KindReservation;
 
 namespace {
 
@@ -290,4 +298,4 @@ QString DocumentActionDoneText(DocumentAction action, int kind) {
     return action == DocumentAction::Delete ? QStringLiteral("删除成功！") : verb(action, kind) + QStringLiteral("成功！");
 }
 
-} // namespace rental
+} // namespace documents

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace rental {
+namespace documents {
 
 // The state actions on a saved rental-family document. The document window asks and shows; a
 // list's batch action collects the results; both run them through ApplyDocumentAction.
@@ -55,4 +55,4 @@ QString DocumentChangedElsewhereText();
 // The message a window shows after the action succeeded ("审核成功！" ...).
 QString DocumentActionDoneText(DocumentAction action, int kind = 0);
 
-} // namespace rental
+} // namespace documents

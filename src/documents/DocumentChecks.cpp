@@ -1,6 +1,6 @@
 #include "documents/DocumentChecks.h"
 
-namespace rental {
+namespace documents {
 
 QString DocumentInputProblem(const server::DocumentRecord& r, bool needCar) {
     if (!r.DepartID)
@@ -20,4 +20,4 @@ QString NegativeAmountProblem(const QString& caption, const std::optional<Money>
     return amount && *amount < Money() ? caption + QStringLiteral("不能为负数！") : QString();
 }
 
-} // namespace rental
+} // namespace documents

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace rental {
+namespace documents {
 
 // What every rental-family document needs before it is saved, in the order its window checks it,
 // whether the record comes from the window's fields or from an imported row: a store, the
@@ -18,4 +18,4 @@ QString DocumentInputProblem(const server::DocumentRecord& r, bool needCar);
 // not negative or not given.
 QString NegativeAmountProblem(const QString& caption, const std::optional<Money>& amount);
 
-} // namespace rental
+} // namespace documents

@@ -43,7 +43,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -653,4 +653,4 @@ bool DocumentForm::tell(const QString& text) {
     return false;
 }
 
-} // namespace rental
+} // namespace documents

@@ -27,7 +27,7 @@ class TDateEdit;
 class TMoneyEdit;
 } // namespace core
 
-namespace rental {
+namespace documents {
 
 class DocumentWindow;
 class TFrmFixOnther;
@@ -274,4 +274,4 @@ private:
     DocumentWindow* window_;
 };
 
-} // namespace rental
+} // namespace documents

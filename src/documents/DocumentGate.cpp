@@ -5,7 +5,14 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 
-namespace rental {
+namespace documents {
+
+using server::FlagSealed;
+using server::FlagVoid;
+using server::KindAffiliation;
+using server::KindLongTerm;
+using server::KindRental;
+using server::KindReservation;
 
 namespace {
 
@@ -67,4 +74,4 @@ bool CheckDocumentAction(qint64 fixNum, core::RightFlag right, GateNeed need) {
     return false;
 }
 
-} // namespace rental
+} // namespace documents

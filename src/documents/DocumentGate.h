@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace rental {
+namespace documents {
 
 // What an action asks of the document's state besides the right and the seal.
 enum class GateNeed {
@@ -33,4 +33,4 @@ QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right,
 // message; any other refusal is shown (title "系统提示"). True when the action may run.
 bool CheckDocumentAction(qint64 fixNum, core::RightFlag right, GateNeed need);
 
-} // namespace rental
+} // namespace documents

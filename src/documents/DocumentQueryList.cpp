@@ -14,10 +14,15 @@
 #include "documents/OrderDue.h"
 #include "documents/OrderConditions.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 #include "core/lists/ListQuery.h"
 
-namespace rental {
+namespace documents {
+
+using server::FlagDepositTaken;
+using server::FlagVoid;
+using server::KindLongTerm;
+using server::KindReservation;
 
 namespace {
 
@@ -44,7 +49,7 @@ void setKeptTotals(core::ListDefinition& d, const QList<int>& kinds) {
                 return std::nullopt;
         }
         for (const QString& field : sumFields)
-            if (!server::DocumentTotalColumns().contains(field))
+            if (!totals::DocumentTotalColumns().contains(field))
                 return std::nullopt;
         // The store filter holds store ids only (see the login state).
         QString condition = QStringLiteral("FixType IN (%1) AND %2").arg(kindTexts, login.departFilter);
@@ -404,4 +409,4 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
                   report.allDone() ? ui::Icon::Information : ui::Icon::Warning);
 }
 
-} // namespace rental
+} // namespace documents

@@ -15,14 +15,14 @@
 // names and the status columns, the batch menu whose state-changing items pass the documents'
 // gate, and the form that runs them. A list declares its ListDefinition from these pieces plus
 // its own columns, filters, totals and colours; see docs/rental.md.
-namespace rental {
+namespace documents {
 
 // Base query "select a.*, <computed> from CarRepInfo a where a.FixType = <kind>". FixType is
 // NOT NULL DEFAULT 0 here, so the kind test needs no COALESCE and reads the kind's indexes.
 // `computed` are further "expr AS Name" items; `computedParams` the values of their "?" in order
 // (called at each query, e.g. for the server's time).
 // The list's count and sums and its quick locate in date order read the totals the database keeps
-// of the documents (CarRepInfoMonth, documents/server/DocumentTotals.h) while its panel filters
+// of the documents (CarRepInfoMonth, documents/totals/DocumentTotals.h) while its panel filters
 // nothing but the store filter and 含作废数据 (VoidCheck, which lets the void documents in); a list
 // with fixed conditions, a date step of its own, another check box that adds a condition or a sum
 // the totals do not keep counts its rows.
@@ -144,4 +144,4 @@ public:
     void RunDocumentBatch(int mode, const QString& note);
 };
 
-} // namespace rental
+} // namespace documents

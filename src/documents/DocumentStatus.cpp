@@ -5,7 +5,11 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 
-namespace rental {
+namespace documents {
+
+using server::FlagDepositTaken;
+using server::FlagSealed;
+using server::FlagVoid;
 
 namespace statussql {
 
@@ -265,4 +269,4 @@ QString DanjuFlagName(const DocumentStatus& s) {
     return text;
 }
 
-} // namespace rental
+} // namespace documents

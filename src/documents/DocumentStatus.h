@@ -18,7 +18,7 @@ class Connection;
 //
 // "Now" is the server's time, bound as a parameter: SQL never reads the clock. A date counts as
 // set when it is not NULL.
-namespace rental {
+namespace documents {
 
 // A piece of SQL with its "?" placeholders and their values, in the order they appear.
 struct SqlPart {
@@ -101,4 +101,4 @@ QString OrderStateText(const DocumentStatus& s, const QDateTime& now);
 QString ZulinFlagName(const DocumentStatus& s, const QDateTime& now);
 QString DanjuFlagName(const DocumentStatus& s);
 
-} // namespace rental
+} // namespace documents

@@ -14,7 +14,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 
-namespace rental {
+namespace documents {
 
 DocumentWindow::DocumentWindow(const QString& caption) : QDialog(nullptr), caption_(caption) {
     // A top-level window of its own (its own taskbar entry), not a dialog over the main window.
@@ -136,4 +136,4 @@ void DocumentWindow::reject() {
     close();
 }
 
-} // namespace rental
+} // namespace documents

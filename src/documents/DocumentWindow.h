@@ -10,7 +10,7 @@ class DataGrid;
 class ListNavigator;
 } // namespace core
 
-namespace rental {
+namespace documents {
 
 // The window shape every rental-family document shares (rental order, reservation, long-term
 // order, affiliation contract): an independent top-level window with its own taskbar entry, any
@@ -80,4 +80,4 @@ private:
     qint64 shownVersion_ = -1; // RowVersion of the document shown (DocumentForm::settleForm)
 };
 
-} // namespace rental
+} // namespace documents

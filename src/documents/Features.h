@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace rental {
+namespace documents {
 
 // A list docked as a tab of the main window, one instance at a time.
 template <class List>
@@ -13,4 +13,4 @@ void addDocked(const QString& key) {
     core::FeatureRegistry::instance().add(key, [key] { core::DockForm(key, [] { return new List; }); });
 }
 
-} // namespace rental
+} // namespace documents

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& d
     return panel;
 }
 
-} // namespace rental
+} // namespace documents

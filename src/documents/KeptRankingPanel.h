@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace rental {
+namespace documents {
 
 // An analysis panel (the rental ranking's, 租赁分析's, 预约分析's) as the kept totals can answer it: a
 // period by the document date (租赁日期, ticked), the store, 含长租数据 and the state 已作废 (on
@@ -18,4 +18,4 @@ std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& d
                                                    const core::ListFilterValues& values,
                                                    const core::ListLogin& login);
 
-} // namespace rental
+} // namespace documents

@@ -1,10 +1,10 @@
 #include "documents/KindWindows.h"
 
-namespace rental {
+namespace documents {
 
 KindWindows& kindWindows() {
     static KindWindows windows;
     return windows;
 }
 
-} // namespace rental
+} // namespace documents

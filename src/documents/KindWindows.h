@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <functional>
 
-namespace rental {
+namespace documents {
 
 // The windows of the document kinds that the shared pieces open: the pickers and the finder a
 // stage dialog uses when its kind brings none of its own, and the order window of a list's row.
@@ -26,4 +26,4 @@ enum ZulinPickerMode : int {
     ZulinPickByDay = 22,        // extension: orders billed by the day only
 };
 
-} // namespace rental
+} // namespace documents

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -146,7 +146,7 @@ namespace {
 // grouped as they are, few and found on the same index; the groups of equal keys are then added.
 SqlPart ordersSummedAlongTheCars(const QVector<OrderSum>& sums, const SqlPart& conditions,
                                  AnalysedDocuments documents) {
-    const QString index = rental::server::kCarReportsIndex;
+    const QString index = documents::server::kCarReportsIndex;
     const QString kind = kindCondition(documents) + conditions.sql;
     QString perPlate;
     QString plates;
@@ -181,7 +181,7 @@ SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const 
         QString named = conditions.sql;
         for (const OrderSum& sum : sums)
             named += u' ' + sum.expression;
-        if (rental::server::CarReportsIndexCovers(named))
+        if (documents::server::CarReportsIndexCovers(named))
             return ordersSummedAlongTheCars(sums, conditions, documents);
     }
     QString summed = u", COUNT(*) AS n"_s;
@@ -249,4 +249,4 @@ QString GroupOrder(OrderGrouping grouping, const QString& key, const QString& la
     return u"CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, %1 DESC"_s.arg(label);
 }
 
-} // namespace rental
+} // namespace documents

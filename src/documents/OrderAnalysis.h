@@ -15,7 +15,7 @@
 // the different persons named in its two slots: one person takes it whole (also when both slots
 // name him), two different persons take one half each. Rows carry twice their share as the
 // integer w2 (2 whole, 1 half), so sums stay exact: a share of an amount is SUM(x * w2) / 2.
-namespace rental {
+namespace documents {
 
 enum class OrderGrouping { YearMonth, Store, Car, Purpose, InfoSource, Introducer, Salesman, Driver };
 
@@ -57,7 +57,7 @@ struct OrderSum {
 // SUM(x * w2) / 2, of the count SUM(n * w2) / 2.0; full sums are SUM(x).
 // `sqlite`: by car, and where the cars' report index holds every column the statement reads, the
 // plates' orders are summed along that index instead of sorting the period's orders
-// (rental::server::kCarReportsIndex); the groups and their sums are the same.
+// (documents::server::kCarReportsIndex); the groups and their sums are the same.
 SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
                          const SqlPart& conditions, AnalysedDocuments documents = AnalysedDocuments::RentalOrders,
                          bool sqlite = false);
@@ -71,4 +71,4 @@ QString GroupLabel(OrderGrouping grouping, const QString& keyExpression);
 // other groups by their label, descending.
 QString GroupOrder(OrderGrouping grouping, const QString& keyExpression, const QString& labelExpression);
 
-} // namespace rental
+} // namespace documents

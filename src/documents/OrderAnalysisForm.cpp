@@ -27,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -330,4 +330,4 @@ QLabel* OrderAnalysisForm::addStatusPane(const QString& name, const QString& tex
     return label;
 }
 
-} // namespace rental
+} // namespace documents

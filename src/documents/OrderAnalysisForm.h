@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
-namespace rental {
+namespace documents {
 
 // What distinguishes one analysis from another; the condition panel is the same for all analyses
 // of one kind of document.
@@ -114,4 +114,4 @@ core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options
 // with the reservation number, the ranking's 28 ("预约号" between 燃油类型 and 取车地址).
 QStringList AnalysisOtherFields(bool withReservationNumber = false);
 
-} // namespace rental
+} // namespace documents

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 const QString kNotVoidCondition = u" and (a.DanjuFlags & 4) = 0"_s;
 
@@ -360,4 +360,4 @@ QStringList RentalOtherFields() {
 
 } // namespace conditions
 
-} // namespace rental
+} // namespace documents

@@ -11,7 +11,7 @@
 // offers, in its own order, in an OrderConditionTable; ApplyOrderConditions fills the list's
 // definition from it. A caption not in the shared table is a programming error (Q_ASSERT) and is
 // left out in release builds.
-namespace rental {
+namespace documents {
 
 struct OrderConditionTable {
     // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate,
@@ -81,4 +81,4 @@ QVector<core::TextFilter> ReservationTextsWorded();
 QStringList ReservationOtherFields();
 } // namespace conditions
 
-} // namespace rental
+} // namespace documents

@@ -1,9 +1,9 @@
 #include "documents/OrderDue.h"
 
-namespace rental {
+namespace documents {
 
 Money OrderDue::besidesDeposit() const {
     return total ? *total : rent + driverFee + extensions;
 }
 
-} // namespace rental
+} // namespace documents

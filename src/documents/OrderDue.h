@@ -1,13 +1,13 @@
 #pragma once
 
 #include "db/Money.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace rental {
+namespace documents {
 
 // What an order is due: one rule for the order window's 合计应收 and its money line's 其他应收.
 // Before its settlement an order is due its rent and driver fee with their extensions; once it
@@ -25,6 +25,6 @@ struct OrderDue {
 
 // The same rule over the CarRepInfo row `a` in SQL (besides the deposit): an order carries its
 // total once it is settled or its total is not zero.
-using server::OrderDueSql;
+using totals::OrderDueSql;
 
-} // namespace rental
+} // namespace documents

@@ -24,7 +24,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace rental {
+namespace documents {
+
+using server::FlagAudited;
+using server::FlagDepositTaken;
+using server::FlagVoid;
 
 namespace {
 
@@ -222,4 +226,4 @@ bool OrderForm::showMoneyState() {
     return true;
 }
 
-} // namespace rental
+} // namespace documents

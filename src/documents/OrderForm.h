@@ -5,7 +5,7 @@
 class QAction;
 class QListWidget;
 
-namespace rental {
+namespace documents {
 
 // What the rental order and the long-term order windows share beyond every document's form:
 // the contract or reservation number, the engine and chassis numbers, the drivers, the
@@ -95,4 +95,4 @@ protected:
     bool showMoneyState();
 };
 
-} // namespace rental
+} // namespace documents

@@ -8,7 +8,7 @@
 #include "db/Error.h"
 #include "documents/DocumentGate.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -79,4 +79,4 @@ void SetDocumentSmsRows(core::ListModel& rows, qint64 fixNum, int kind) {
     }
 }
 
-} // namespace rental
+} // namespace documents

@@ -6,7 +6,7 @@ namespace core {
 class ListModel;
 }
 
-namespace rental {
+namespace documents {
 
 // The "短信发送" items of the rental order window.
 enum class OrderSms {
@@ -29,4 +29,4 @@ bool SendOrderSms(qint64 fixNum, const QString& number, OrderSms item);
 // car is not affiliated); else the document's own row.
 void SetDocumentSmsRows(core::ListModel& rows, qint64 fixNum, int kind);
 
-} // namespace rental
+} // namespace documents

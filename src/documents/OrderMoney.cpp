@@ -16,7 +16,11 @@
 
 #include <memory>
 
-namespace rental {
+namespace documents {
+
+using server::FlagDepositTaken;
+using server::KindLongTerm;
+using server::KindReservation;
 
 namespace {
 
@@ -354,4 +358,4 @@ QString OrderMoneyText(const OrderMoneyState& s) {
     return text;
 }
 
-} // namespace rental
+} // namespace documents

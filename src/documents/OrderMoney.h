@@ -10,7 +10,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // Money taken on a saved order through the receipt dialog. The receipt, the order's running
 // totals, its "deposit taken" bit and the change row are written in one transaction, or nothing
@@ -126,4 +126,4 @@ QString OrderMoneyText(const OrderMoneyState& state);
 // The order's money as stored (missing amounts zero); nothing when there is no such order.
 std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum);
 
-} // namespace rental
+} // namespace documents

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -338,4 +338,4 @@ StoredOrderTerms LoadStoredOrderTerms(db::Connection& conn, qint64 fixNum) {
     return terms;
 }
 
-} // namespace rental
+} // namespace documents

@@ -21,7 +21,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // What a window prices. An order gets its rent and total from the chargeable time; a reservation
 // only books the car's list prices (and only while switch 28 is 0): it counts no time and
@@ -163,4 +163,4 @@ private:
     QString pricedPeriod_;
 };
 
-} // namespace rental
+} // namespace documents

@@ -13,7 +13,7 @@
 #include <QSet>
 #include <QSqlRecord>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -139,4 +139,4 @@ bool PrintRentalSettlement(qint64 fixNum) {
     return PrintOrderSettlement(fixNum, core::QxZulinPrint, kPrintSettlement);
 }
 
-} // namespace rental
+} // namespace documents

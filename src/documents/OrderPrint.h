@@ -10,7 +10,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // The printed layouts of the rental order: the contract (print kind 0, "租赁合同.rmf"), the
 // settlement (print kind 1, "租赁结算单.rmf") and the sheets of its stages, each in the template
@@ -57,4 +57,4 @@ bool PrintOrderSettlement(qint64 fixNum, core::RightFlag right, int kind);
 bool PrintRentalContract(qint64 fixNum);
 bool PrintRentalSettlement(qint64 fixNum);
 
-} // namespace rental
+} // namespace documents

@@ -7,7 +7,7 @@
 #include "documents/OwnerMessages.h"
 #include "fleet/PlateText.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -69,4 +69,4 @@ server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& or
     });
 }
 
-} // namespace rental
+} // namespace documents

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace rental {
+namespace documents {
 
 // Whether the plate names a car of the register that may be rented (not disposed); otherwise
 // says so. The order window asks before it saves.
@@ -40,4 +40,4 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
                                 bool clashAccepted = false, const server::DocumentRecord* loaded = nullptr);
 
-} // namespace rental
+} // namespace documents

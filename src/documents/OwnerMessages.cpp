@@ -8,7 +8,7 @@
 #include "db/Query.h"
 #include "documents/server/DocumentMarks.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -127,4 +127,4 @@ OwnerNotice QueueGuakaoMsgAfterSave(db::Connection& conn, int fixNum) {
     return due.isValid() ? QueueGuakaoMsg(conn, kOwnerBusinessSms, fixNum) : OwnerNotice::None;
 }
 
-} // namespace rental
+} // namespace documents

@@ -4,7 +4,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // The SMS kinds of the owner of an affiliated car.
 inline constexpr int kOwnerBusinessSms = 11;   // 挂靠业务短信: a rental of the car was saved
@@ -40,4 +40,4 @@ void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
 // The same without the box (see QueueGuakaoMsg).
 OwnerNotice QueueGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
 
-} // namespace rental
+} // namespace documents

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -71,4 +71,4 @@ QVariant RankingForm::countCell(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-} // namespace rental
+} // namespace documents

@@ -8,7 +8,7 @@
 
 class QComboBox;
 
-namespace rental {
+namespace documents {
 
 // A ranking window: the analysis panel with the measure combo 排序方式 after the grouping, the
 // groups numbered 1, 2, 3 in the list and counted in the status bar, the money columns totalled
@@ -45,4 +45,4 @@ protected:
     static QVariant countCell(const QString& text);
 };
 
-} // namespace rental
+} // namespace documents

@@ -2,16 +2,16 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "documents/server/CarOrderTotals.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <array>
 #include <span>
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -183,8 +183,8 @@ SqlPart keptOrders(const KeptRankingPanel& panel, const f::WholeMonths& whole, A
     return {kept.sql, kept.params};
 }
 
-rental::server::VisitRole keptRole(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Driver ? rental::server::VisitDriver : rental::server::VisitSalesman;
+documents::totals::VisitRole keptRole(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Driver ? documents::totals::VisitDriver : documents::totals::VisitSalesman;
 }
 
 // The table of a kept grouping's totals (alias t), its key there and what the rows are grouped by.
@@ -201,7 +201,7 @@ KeptGroups keptGroupsOf(OrderGrouping grouping) {
     case OrderGrouping::Store:
         return {u"CarRepInfoMonth"_s, u"t.DepartID"_s, u"t.DepartID"_s};
     case OrderGrouping::Car:
-        return {u"CarRepInfoCarOrders"_s, rental::server::CarOrderGroupKey(u"t"_s), u"t.Car"_s};
+        return {u"CarRepInfoCarOrders"_s, documents::totals::CarOrderGroupKey(u"t"_s), u"t.Car"_s};
     default:
         return {u"CarRepInfoPersons"_s, u"t.Person"_s, u"t.Person"_s};
     }
@@ -547,4 +547,4 @@ QString RankingTotals::marginText() const {
     return u"毛利率："_s + percentText(grossProfit, receivable) + u'%';
 }
 
-} // namespace rental
+} // namespace documents

@@ -20,7 +20,7 @@ class Connection;
 // Every sum is a share of the group's rows (see OrderAnalysis.h), so a salesman ranks with the
 // same figures the business analysis shows him. The margin is the one figure that is not shared:
 // it is taken over the person's orders at their full amounts.
-namespace rental {
+namespace documents {
 
 // One summed column of a ranking: the field it is returned as and its aggregate over the group's
 // rows, named t ("SUM(t.w2) / 2.0").
@@ -197,4 +197,4 @@ ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping gr
 // "2.0"), otherwise whole; empty for 0 when `blankZero`.
 QString RankingCountText(OrderGrouping grouping, double value, bool blankZero);
 
-} // namespace rental
+} // namespace documents

@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 QString NotCancelledCondition() {
     return kNotVoidCondition;
@@ -44,4 +44,4 @@ QStringList ReservationAnalysisOtherFields(bool withFuelType) {
 
 } // namespace conditions
 
-} // namespace rental
+} // namespace documents

@@ -8,7 +8,7 @@
 // The condition sets of the reservation analyses (预约分析, 预约排行榜). Every choice is declared
 // once, in OrderConditions, with the reservation lists' own; these name the ones the analyses
 // offer, in their order.
-namespace rental {
+namespace documents {
 
 // Reservations are never cancelled in the forms that leave cancelled ones out, unless the operator
 // asks for the cancelled ones (the status item "已取消" lifts this condition). Cancellation is
@@ -29,4 +29,4 @@ QStringList ReservationAnalysisTexts(bool withFuel = true);
 QStringList ReservationAnalysisOtherFields(bool withFuelType = false);
 } // namespace conditions
 
-} // namespace rental
+} // namespace documents

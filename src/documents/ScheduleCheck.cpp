@@ -5,7 +5,7 @@
 #include "core/base/UntDM_data.h"
 #include "fleet/PlateText.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 constexpr int kScheduleSwitch = 21;
@@ -38,4 +38,4 @@ bool CheckCarRecord(int kind, qint64 ownId, const QString& plate, const QString&
     return AskCarSchedule(kind, ownId, plate, begin, end, reservation) != ScheduleAnswer::Stop;
 }
 
-} // namespace rental
+} // namespace documents

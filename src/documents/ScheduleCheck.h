@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace rental {
+namespace documents {
 
 using server::kScheduleInternalUse;
 using server::kScheduleRental;
@@ -29,4 +29,4 @@ enum class ScheduleAnswer { Stop, Free, ClashAccepted };
 ScheduleAnswer AskCarSchedule(int kind, qint64 ownId, const QString& plate, const QString& begin, const QString& end,
                               const QString& reservation = {});
 
-} // namespace rental
+} // namespace documents

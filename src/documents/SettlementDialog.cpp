@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace rental {
+namespace documents {
 
 SettlementDialog::SettlementDialog(StageKind kind, SettlementKind settlement, QWidget* parent)
     : StageDialog(std::move(kind), parent), settlement_(std::move(settlement)) {}
@@ -111,4 +111,4 @@ bool SettlementDialog::mayPrint() {
     return StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
 }
 
-} // namespace rental
+} // namespace documents

@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace rental {
+namespace documents {
 
 // What tells one order's return and settlement from another's: the wording of the return's
 // staff, the receipt's summary and ledger, and what makes the save a settlement.
@@ -78,4 +78,4 @@ private:
     qint64 shownOrder_ = 0;
 };
 
-} // namespace rental
+} // namespace documents

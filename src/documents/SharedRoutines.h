@@ -3,16 +3,16 @@
 // The business routines the document windows share (rental, reservation, long-term order,
 // affiliation contract, internal-use record): the schedule check of a car, the blacklist
 // warning, the rent of a car for a charging kind and the owner messages of an affiliated car.
-// The windows include this header and call the routines through namespace rental.
+// The windows include this header and call the routines through namespace documents.
 
 #include "customers/BlacklistCheck.h"
 #include "documents/CarRent.h"
 #include "documents/OwnerMessages.h"
 #include "documents/ScheduleCheck.h"
 
-namespace rental {
+namespace documents {
 
 // The blacklist warning of the identity-number field (switch 20); kept with the customers.
 using customers::CheckHeimingdan;
 
-} // namespace rental
+} // namespace documents

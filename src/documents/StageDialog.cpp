@@ -36,7 +36,10 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-namespace rental {
+namespace documents {
+
+using server::KindAffiliation;
+using server::KindReservation;
 
 namespace {
 
@@ -620,4 +623,4 @@ void StageProcedure::exec() {
         impl_->fingerprint->pending = stored;
 }
 
-} // namespace rental
+} // namespace documents

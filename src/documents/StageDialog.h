@@ -32,11 +32,11 @@ class Connection;
 class Query;
 }
 
-namespace rental::server {
+namespace documents::server {
 enum class WritePath : int;
-}
+} // namespace documents::server
 
-namespace rental {
+namespace documents {
 
 class StageProcedure;
 
@@ -54,7 +54,7 @@ struct StageKind {
     int printKind = -1;
     std::optional<core::RightFlag> right = core::QxZulinYanche;
     int pickerMode = 0;
-    CarRepKind document = KindRental;
+    server::CarRepKind document = server::KindRental;
     // What the gate asks of the document's state.
     GateNeed need = GateNeed::NotVoid;
     // A right that has no cached flag (its PowerId), asked for besides `right`; 0 for none.
@@ -301,4 +301,4 @@ private:
 // value (a date field loaded with a time of day and left alone: that time too), else NULL.
 QVariant DateFieldValue(const core::TDateEdit* edit);
 
-} // namespace rental
+} // namespace documents

@@ -22,7 +22,12 @@
 #include <QVBoxLayout>
 #include <QListWidget>
 
-namespace rental {
+namespace documents {
+
+using server::CarRepKind;
+using server::FlagDepositTaken;
+using server::KindLongTerm;
+using server::KindReservation;
 
 const QStringList& BillingModes() {
     static const QStringList modes{QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租"),
@@ -218,4 +223,4 @@ bool CheckStoredRefund(qint64 fixNum, core::TMoneyEdit* field, const Money& refu
     return false;
 }
 
-} // namespace rental
+} // namespace documents

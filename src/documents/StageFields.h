@@ -23,7 +23,7 @@ class TDateEdit;
 class TMoneyEdit;
 } // namespace core
 
-namespace rental {
+namespace documents {
 
 class StageRow;
 
@@ -72,7 +72,7 @@ QString DateOrServerTime(const core::TDateEdit* field);
 
 // How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式;
 // `document` names the ledger its receipts are in (a long-term order's are its own).
-QString DepositTenders(const QString& carCode, CarRepKind document = KindRental);
+QString DepositTenders(const QString& carCode, server::CarRepKind document = server::KindRental);
 
 // The deposit a document holds: its deposit (YajinMoneys) once taken (DanjuFlags bit 8), none
 // while it was only asked for. The row reads both columns.
@@ -104,4 +104,4 @@ QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& r
 // the refund may be made.
 bool CheckStoredRefund(qint64 fixNum, core::TMoneyEdit* field, const Money& refund);
 
-} // namespace rental
+} // namespace documents

@@ -9,7 +9,7 @@
 #include "finance/ReceiptWriter.h"
 #include "finance/UntFinSyInfo.h"
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& 
     return true;
 }
 
-} // namespace rental
+} // namespace documents

@@ -11,7 +11,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // Whose ledger a stage's receipt is booked in, and what the operator is told when he does not
 // save the receipt.
@@ -49,4 +49,4 @@ struct ThisTimeMoney {
 bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& summary,
                       const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind = {});
 
-} // namespace rental
+} // namespace documents

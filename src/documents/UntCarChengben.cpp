@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -221,4 +221,4 @@ void ShowCarChengben(qint64 fixNum, core::DataGrid* list) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace documents

@@ -8,7 +8,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace rental {
+namespace documents {
 
 // What tells one cost dialog from another: the stage kind, the billing modes its orders use, and
 // whether an order without a cost date shows the server's time as its date (else nothing).
@@ -94,4 +94,4 @@ private:
 // `list` when one is given.
 void ShowCarChengben(qint64 fixNum, core::DataGrid* list = nullptr);
 
-} // namespace rental
+} // namespace documents

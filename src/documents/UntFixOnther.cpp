@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -152,4 +152,4 @@ void TFrmFixOnther::EditRecord(server::DocumentRecord& record) {
         SetInfo(shown); // closed without 确认: what was typed is given up, the record stays as it was
 }
 
-} // namespace rental
+} // namespace documents

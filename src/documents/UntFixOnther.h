@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace rental {
+namespace documents {
 
 // The further contacts of a document's customer and the guarantor ("更多信息"): the fields of
 // the document record that its more-information dialog edits.
@@ -55,4 +55,4 @@ public:
     QPushButton* btnClose = nullptr;
 };
 
-} // namespace rental
+} // namespace documents

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -151,4 +151,4 @@ void ShowJiuyuan(qint64 fixNum, core::DataGrid* list) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace documents

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 
-namespace rental {
+namespace documents {
 
 // What tells one rescue dialog from another: the stage kind (caption, remarks, print, right,
 // look-up), the billing modes its orders use, and the words of its reason check.
@@ -67,4 +67,4 @@ private:
 // following `list` when one is given.
 void ShowJiuyuan(qint64 fixNum, core::DataGrid* list = nullptr);
 
-} // namespace rental
+} // namespace documents

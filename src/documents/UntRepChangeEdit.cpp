@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -316,4 +316,4 @@ void ShowFixChangeEdit(qint64 id, const QString& number, int mode) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace documents

@@ -12,7 +12,7 @@ class DataGrid;
 class ListModel;
 } // namespace core
 
-namespace rental {
+namespace documents {
 
 // "信息跟踪" / "改动日志": the rows of CarRepInfo_Change of one document. Mode 1 keeps the
 // document's tracking notes (新增, 修改, 删除, 保存, 取消); mode 0 shows the change log the
@@ -81,4 +81,4 @@ private:
 // gate (the family's tracking-notes or change-log right).
 void ShowFixChangeEdit(qint64 id, const QString& number, int mode);
 
-} // namespace rental
+} // namespace documents

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 ReceiptQueryOptions ShouyinChaXunOptions() {
     ReceiptQueryOptions o;
@@ -121,4 +121,4 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
 TFrmShouyinChaXun::TFrmShouyinChaXun(QWidget* parent)
     : core::QueryListForm(ReceiptQueryDefinition(ShouyinChaXunOptions()), parent) {}
 
-} // namespace rental
+} // namespace documents

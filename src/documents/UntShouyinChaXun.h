@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace rental {
+namespace documents {
 
 // What tells one receipts list of the ledger (FinSyInfo) from another: the rental receipts
 // (SyType 0, "收款查询"), the reservation deposit receipts (SyType -1), the long-term receipts
@@ -65,4 +65,4 @@ public:
     explicit TFrmShouyinChaXun(QWidget* parent = nullptr);
 };
 
-} // namespace rental
+} // namespace documents

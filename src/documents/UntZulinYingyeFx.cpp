@@ -6,8 +6,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/KeptRankingPanel.h"
-#include "documents/server/DayTotals.h"
 #include "documents/server/Figures.h"
+#include "documents/totals/DayTotals.h"
 
 #include <QHash>
 #include <QStatusBar>
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace documents {
 
 namespace {
 
@@ -141,16 +141,16 @@ QString keptGroupKey(OrderGrouping grouping) {
 // The kept rows (alias `t`) of one kind of key, of the panel's kinds of document, void or not as it
 // asks, of its days; not the rows whose documents have all moved away, which would show groups
 // without orders.
-SqlPart keptDays(const QString& t, server::DayTotalKey kind, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+SqlPart keptDays(const QString& t, totals::DayTotalKey kind, const KeptRankingPanel& panel, AnalysedDocuments documents) {
     return {u"%1.KeyKind = ? AND %1.CarDay >= ? AND %1.CarDay < ? AND %1.Shares <> 0 AND "_s.arg(t)
                 + KeptPanelDocuments(panel, documents, t),
-            {static_cast<int>(kind), server::CarDayOf(panel.from), server::CarDayOf(panel.toExclusive)}};
+            {static_cast<int>(kind), totals::CarDayOf(panel.from), totals::CarDayOf(panel.toExclusive)}};
 }
 
 // Whether the store filter leaves any of the period's documents out (of the panel's kinds, void or
 // not as it asks): "EXISTS (...)" over their day totals, whose store is each document's.
 SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments documents) {
-    const SqlPart days = keptDays(u"x"_s, server::DayDocuments, panel, documents);
+    const SqlPart days = keptDays(u"x"_s, totals::DayDocuments, panel, documents);
     return {u"EXISTS (SELECT 1 FROM CarRepInfoDays x WHERE "_s + days.sql + u" AND (CASE WHEN "_s + panel.storeFilter
                 + u" THEN 0 ELSE 1 END) = 1)"_s,
             days.params};
@@ -165,11 +165,11 @@ SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, Analysed
     const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
     if (IsPersonGrouping(grouping)) {
         const SqlPart rows = keptDays(
-            u"t"_s, server::DayPersonKey(grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman),
+            u"t"_s, totals::DayPersonKey(grouping == OrderGrouping::Driver ? totals::VisitDriver : totals::VisitSalesman),
             panel, documents);
         return {select + rows.sql, rows.params};
     }
-    SqlPart perStore = keptDays(u"t"_s, server::DayDocuments, panel, documents);
+    SqlPart perStore = keptDays(u"t"_s, totals::DayDocuments, panel, documents);
     perStore.sql = select + perStore.sql + stores;
     if (panel.storeId >= 0) {
         perStore.sql += u" AND t.DepartID = ?"_s;
@@ -199,11 +199,11 @@ std::optional<std::vector<SqlPart>> keptCarDays(const KeptRankingPanel& panel, A
     QString days;
     QString docsOfDay;
     QString sumOfDay;
-    for (int day = 1; day <= server::kCarMonthDays; ++day) {
-        sums += u", SUM(t.%1) AS %1, SUM(t.%2) AS %2"_s.arg(server::CarMonthDocsColumn(day), server::CarMonthSumColumn(day));
+    for (int day = 1; day <= totals::kCarMonthDays; ++day) {
+        sums += u", SUM(t.%1) AS %1, SUM(t.%2) AS %2"_s.arg(totals::CarMonthDocsColumn(day), totals::CarMonthSumColumn(day));
         days += (day == 1 ? u"SELECT 1 AS n"_s : u" UNION ALL SELECT %1"_s.arg(day));
-        docsOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthDocsColumn(day));
-        sumOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthSumColumn(day));
+        docsOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(totals::CarMonthDocsColumn(day));
+        sumOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(totals::CarMonthSumColumn(day));
     }
     const QString wholeMonths = u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
                       "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
@@ -397,4 +397,4 @@ void TFrmZulinYingyeFx::runQuery() {
     StatusPaneNum->setText(u"合计:"_s + QString::number(counts->totalRows()));
 }
 
-} // namespace rental
+} // namespace documents

@@ -13,7 +13,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace documents {
 
 // The business analysis' figures: per group, the orders (count tab) and what they were to bring
 // in, SumMoneys (amount tab), in total and by the day of the month of CarDate, then the total
@@ -36,7 +36,7 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
                                   AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
 
 // The groupings the business analysis adds up from the documents' kept day totals
-// (rental::server::createDayTotals): 年月, 门店, 业务员 and 代驾员 by day, 车辆 by month with a
+// (documents::totals::createDayTotals): 年月, 门店, 业务员 and 代驾员 by day, 车辆 by month with a
 // column per day (persons and cars of every store together: not with a chosen store, nor when the
 // store filter leaves out a document of the period).
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
@@ -91,4 +91,4 @@ protected:
     void runQuery() override;
 };
 
-} // namespace rental
+} // namespace documents

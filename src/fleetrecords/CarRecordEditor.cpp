@@ -531,11 +531,11 @@ bool TFrmCarRecordEdit::checkSchedule() {
         return refuse(QStringLiteral("请输入正确的到期日期！"), due);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
     try {
-        const rental::ScheduleAnswer answer =
-            rental::AskCarSchedule(rental::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
+        const documents::ScheduleAnswer answer =
+            documents::AskCarSchedule(documents::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
                                    begin->dateTime().toString(format), due->dateTime().toString(format));
-        clashAccepted_ = answer == rental::ScheduleAnswer::ClashAccepted;
-        return answer != rental::ScheduleAnswer::Stop;
+        clashAccepted_ = answer == documents::ScheduleAnswer::ClashAccepted;
+        return answer != documents::ScheduleAnswer::Stop;
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kUnit, QStringLiteral("checkSchedule"), CarCPH->text());
         return false;

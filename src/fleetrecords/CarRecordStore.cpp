@@ -141,8 +141,8 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
     if (kind == CarRecordInternalUse) {
         const HeldCar now = heldCarOf(conn, saved.id);
         if (!now.back && (id == 0 || now != before))
-            rental::server::RefuseScheduleClash(conn, QStringLiteral("CarRecordStore"),
-                                                {rental::server::kScheduleInternalUse, saved.id, now.plate,
+            documents::server::RefuseScheduleClash(conn, QStringLiteral("CarRecordStore"),
+                                                {documents::server::kScheduleInternalUse, saved.id, now.plate,
                                                  db::dateTimeFromDb(now.begin), db::dateTimeFromDb(now.due), {}},
                                                 clashAccepted);
     }

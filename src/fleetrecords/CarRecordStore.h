@@ -41,7 +41,7 @@ public:
     // changed in any way (its RowVersion is no longer `loadedVersion`) with db::ChangedElsewhere,
     // and left as it is.
     // An internal-use record not yet back that is new or moves to another car or period passes
-    // the schedule check inside the save, with the car held (rental::server::RefuseScheduleClash,
+    // the schedule check inside the save, with the car held (documents::server::RefuseScheduleClash,
     // refused with db::Refused); `clashAccepted` is the operator's Yes at the editor's question.
     static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId,
                       bool clashAccepted = false, qint64 loadedVersion = 0);

@@ -270,8 +270,8 @@ void lookups(core::ListDefinition& d, int kind) {
         names.push_back({u"JiashiYuan"_s, u"JiashiYuanName"_s});
     if (kind == CarRecordInternalUse || kind == CarRecordViolation)
         names.push_back({u"DanjuName6"_s, u"DanjuNameName6"_s});
-    rental::AddStaffNames(d, names);
-    rental::AddStoreName(d);
+    documents::AddStaffNames(d, names);
+    documents::AddStoreName(d);
     if (const int list = carRecordKind(kind).typeList; list > 0)
         d.lookups.push_back({QStringLiteral(" left join SBItemValue rt on rt.ItemID = %1 and rt.ValueOrder = b.RanyouType").arg(list),
                              {{u"RanyouTypeName"_s, u"rt.SBValues"_s}}});

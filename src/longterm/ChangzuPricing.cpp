@@ -36,7 +36,7 @@ std::optional<ChangzuCarPrice> ReadChangzuCarPrice(db::Connection& conn, const Q
     p.FadongCode = car.text(4).trimmed();
     p.ChejiaCode = car.text(5).trimmed();
     p.deposit = car.money(yearly ? 7 : 6);
-    p.rent = rental::GetCarRent(conn, discountCustomer, plate, yearly ? kModeYear : kModeMonth);
+    p.rent = documents::GetCarRent(conn, discountCustomer, plate, yearly ? kModeYear : kModeMonth);
     return p;
 }
 

@@ -16,7 +16,7 @@ inline const QString kModeMonth = QStringLiteral("包月");
 inline const QString kModeYear = QStringLiteral("包年");
 
 // What the vehicle register gives a long-term order for one car and mode: the car's data and the
-// mode's deposit and rent (the rent with the customer's discount, rental::GetCarRent).
+// mode's deposit and rent (the rent with the customer's discount, documents::GetCarRent).
 struct ChangzuCarPrice {
     QString CarPmtype, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode;
     std::optional<Money> deposit; // BaoMonthYajin / BaoYearYajin

@@ -6,11 +6,11 @@
 
 namespace longterm {
 
-rental::server::SavedDocument SaveChangzuOrder(db::Connection& conn, rental::server::DocumentRecord& order,
+documents::server::SavedDocument SaveChangzuOrder(db::Connection& conn, documents::server::DocumentRecord& order,
                                                const server::ChangzuExtras& extras, qint64 callId,
-                                               bool clashAccepted, const rental::server::DocumentRecord* loaded,
+                                               bool clashAccepted, const documents::server::DocumentRecord* loaded,
                                                const server::ChangzuExtras* loadedExtras) {
-    return rental::SaveOrderWith(conn, callId, [&] {
+    return documents::SaveOrderWith(conn, callId, [&] {
         return server::P_RepChangzuInfoSave(conn, order, extras, core::DM_data->LoginUserID, clashAccepted, loaded,
                                             loadedExtras);
     });

@@ -28,7 +28,7 @@ void RegisterGuakaoStagePrintLayouts() {
     // The rental family's data, and the name of who took the car back, which the sheets show.
     const auto feed = [](const QVariant& key) {
         db::Connection& conn = core::DM_data->conn();
-        ReportData data = rental::RentalPrintData(conn, key.toLongLong());
+        ReportData data = documents::RentalPrintData(conn, key.toLongLong());
         data.setField(QStringLiteral("HuanCarManName"),
                       conn.scalar(QStringLiteral("SELECT p.C_name FROM CarRepInfo a JOIN DepartPeson p ON p.C_code = "
                                                  "a.HuanCarMan WHERE a.FixNum = ?"),

@@ -12,7 +12,7 @@ namespace longterm {
 
 // Registers the affiliation contract's settlement sheet (kind 29, "挂靠结算单") and termination
 // sheet (kind 30, "挂靠终止单") with the print bookkeeping, fed with the contract's columns and
-// names (rental::RentalPrintData) and the name of who took the car back (HuanCarManName).
+// names (documents::RentalPrintData) and the name of who took the car back (HuanCarManName).
 void RegisterGuakaoStagePrintLayouts();
 
 // The template of the owner settlement's detail.

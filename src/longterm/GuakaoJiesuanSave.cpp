@@ -41,8 +41,8 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
     const QString pc = core::GetPcName();
     const QDateTime now = conn.serverNow();
     GuakaoJiesuanWritten written;
-    using rental::server::WriteGate;
-    using rental::server::WritePath;
+    using documents::server::WriteGate;
+    using documents::server::WritePath;
     // The contract first, then its rentals in the order of their keys (docs/decisions.md).
     WriteGate contractGate(conn, {WritePath::OwnerPayment, contract.fixNum, operatorId, kOperation, {}, std::nullopt});
     std::vector<GuakaoJiesuanPay> ordered = pays;
@@ -84,7 +84,7 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
             if (phone.isEmpty())
                 written.ownerWithoutPhone = true; // told after the commit: no box while rows are held
             else
-                rental::SendGuakaoMsg(conn, rental::kOwnerSettlementSms, int(contract.fixNum));
+                documents::SendGuakaoMsg(conn, documents::kOwnerSettlementSms, int(contract.fixNum));
         }
     }
     return written;

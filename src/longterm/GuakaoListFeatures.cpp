@@ -11,9 +11,9 @@ namespace longterm {
 
 void registerGuakaoListFeatures() {
     // 挂靠查询, 付款查询, 挂靠分析
-    rental::addDocked<TFrmGuakaoChaXun>(u"TFrmGuakaoChaXun"_s);
-    rental::addDocked<TFrmGuaKaoFkChaXun>(u"TFrmGuaKaoFkChaXun"_s);
-    rental::addDocked<TFrmGuakaoFenxi>(u"TFrmGuakaoFenxi"_s);
+    documents::addDocked<TFrmGuakaoChaXun>(u"TFrmGuakaoChaXun"_s);
+    documents::addDocked<TFrmGuaKaoFkChaXun>(u"TFrmGuaKaoFkChaXun"_s);
+    documents::addDocked<TFrmGuakaoFenxi>(u"TFrmGuakaoFenxi"_s);
 }
 
 } // namespace longterm

@@ -6,7 +6,7 @@
 namespace longterm {
 
 qint64 FindGuakaoByCode(const QString& code) {
-    return rental::FindDocumentByCode(code, rental::KindAffiliation);
+    return documents::FindDocumentByCode(code, documents::server::KindAffiliation);
 }
 
 } // namespace longterm

@@ -13,7 +13,7 @@ namespace longterm {
 // window opens both on its own contract. The contract's settlement and termination sheets.
 void registerGuakaoStageFeatures() {
     core::FeatureRegistry::instance().add(u"ShowGuakaoStop"_s, [] { ShowGuakaoStop(-1); });
-    rental::addDocked<TFrmGuakaojiesuanList>(u"TFrmGuakaojiesuanList"_s);
+    documents::addDocked<TFrmGuakaojiesuanList>(u"TFrmGuakaojiesuanList"_s);
     RegisterGuakaoStagePrintLayouts();
 }
 

@@ -13,7 +13,7 @@ void registerGuakaoWindowFeatures() {
     // open a saved one by its FixNum.
     registry.add(QStringLiteral("ShowGuaKao"), [] { ShowGuaKao(-1); });
     registry.addDocument(QStringLiteral("ShowGuaKao"), [](qint64 id) { ShowGuaKao(id); });
-    rental::RegisterOrderPrintLayouts({{kPrintGuakaoContract, u"挂靠合同"}});
+    documents::RegisterOrderPrintLayouts({{kPrintGuakaoContract, u"挂靠合同"}});
 }
 
 } // namespace longterm

@@ -11,9 +11,9 @@ namespace longterm {
 
 void registerListFeatures() {
     // 长租查询, 长租收款查询, 约定收款 (also the desktop reminder's [查看])
-    rental::addDocked<TFrmChangZuChaXun>(u"TFrmChangZuChaXun"_s);
-    rental::addDocked<TFrmShouyinCzChaXun>(u"TFrmShouyinCzChaXun"_s);
-    rental::addDocked<TFrmChangZuYuedingSK>(u"TFrmChangZuYuedingSK"_s);
+    documents::addDocked<TFrmChangZuChaXun>(u"TFrmChangZuChaXun"_s);
+    documents::addDocked<TFrmShouyinCzChaXun>(u"TFrmShouyinCzChaXun"_s);
+    documents::addDocked<TFrmChangZuYuedingSK>(u"TFrmChangZuYuedingSK"_s);
 }
 
 } // namespace longterm

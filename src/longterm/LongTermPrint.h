@@ -18,7 +18,7 @@ inline constexpr int kPrintGuakaoSettlement = 29; // 挂靠结算单
 inline constexpr int kPrintGuakaoStop = 30;       // 挂靠终止单
 
 // Registers the five layouts with the print bookkeeping, fed with the order's columns and names
-// (rental::RentalPrintData).
+// (documents::RentalPrintData).
 void RegisterChangzuPrintLayouts();
 
 // "打印合同" / "打印结算" of the order window: the gate with QxChangzuPrint, then the print; the

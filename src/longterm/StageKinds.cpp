@@ -4,10 +4,10 @@
 
 namespace longterm {
 
-rental::StageKind LongTermStageKind(const QString& caption, const QString& enterRemark, const QString& exitRemark,
+documents::StageKind LongTermStageKind(const QString& caption, const QString& enterRemark, const QString& exitRemark,
                                     int printKind, std::optional<core::RightFlag> right, int pickerMode) {
-    rental::StageKind kind{caption, enterRemark, exitRemark, printKind, right, pickerMode};
-    kind.document = rental::KindLongTerm;
+    documents::StageKind kind{caption, enterRemark, exitRemark, printKind, right, pickerMode};
+    kind.document = documents::server::KindLongTerm;
     kind.finder = [](const QString& number) { return FindChangZuByCode(number); };
     kind.picker = [](int mode) { return ShowChangZuChaXunSelect(mode); };
     return kind;

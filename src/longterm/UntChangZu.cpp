@@ -35,8 +35,8 @@
 
 namespace longterm {
 
-using rental::DocumentAction;
-using rental::GateNeed;
+using documents::DocumentAction;
+using documents::GateNeed;
 
 namespace {
 
@@ -262,7 +262,7 @@ void TFrmChangZu::ResetChangZu(bool keepCustomer) {
     settleForm();
 }
 
-void TFrmChangZu::showRecord(const rental::server::DocumentRecord& r, const server::ChangzuExtras& extras) {
+void TFrmChangZu::showRecord(const documents::server::DocumentRecord& r, const server::ChangzuExtras& extras) {
     showIdentityCustomerCar(r);
     showOrderFields(r);
     core::SelectStoredCode(YancheMan, extras.YancheMan);
@@ -280,17 +280,17 @@ void TFrmChangZu::showRecord(const rental::server::DocumentRecord& r, const serv
 void TFrmChangZu::LoadChangZu(qint64 id) {
     if (id > 0) {
         auto& conn = core::DM_data->conn();
-        const auto record = rental::server::LoadDocument(conn, id);
+        const auto record = documents::server::LoadDocument(conn, id);
         const auto extras = server::LoadChangzuExtras(conn, id);
-        if (record && extras && record->FixType == rental::KindLongTerm) {
+        if (record && extras && record->FixType == documents::server::KindLongTerm) {
             takeLoaded(*record);
             loadedExtras_ = *extras;
             showRecord(*record, *extras);
             pricedPlate_ = record->CarCPH.trimmed();
             pricedMode_ = QixianType->currentText().trimmed();
             loadedContract_ = record->YdCarCode;
-            sealed_ = (record->DanjuFlags & rental::FlagSealed) != 0;
-            YajinMoneys->setReadOnly((record->DanjuFlags & rental::FlagDepositTaken) != 0);
+            sealed_ = (record->DanjuFlags & documents::server::FlagSealed) != 0;
+            YajinMoneys->setReadOnly((record->DanjuFlags & documents::server::FlagDepositTaken) != 0);
             ShowChangzuMoneyState();
         } else {
             documentMissing();
@@ -310,7 +310,7 @@ bool TFrmChangZu::LoadChangzuCustom(const QString& code) {
         return false;
     const QString plate = CarCPH->text().trimmed();
     if (core::GetSysbaseValue(kDiscountSwitch) == 1 && !plate.isEmpty()) {
-        showStoredAmount(ZujinMoneys, rental::GetCarRent(code.trimmed(), plate, QixianType->currentText()));
+        showStoredAmount(ZujinMoneys, documents::GetCarRent(code.trimmed(), plate, QixianType->currentText()));
         CalcChangzuSum();
     }
     return true;
@@ -398,8 +398,8 @@ int TFrmChangZu::weekFlag() const {
     return bits;
 }
 
-rental::server::DocumentRecord TFrmChangZu::collect() const {
-    return collectOrder(rental::KindLongTerm);
+documents::server::DocumentRecord TFrmChangZu::collect() const {
+    return collectOrder(documents::server::KindLongTerm);
 }
 
 server::ChangzuExtras TFrmChangZu::collectExtras() const {
@@ -417,17 +417,17 @@ bool TFrmChangZu::Save() {
     if (!core::CheckNumberEdits(this) || !CheckChangzuInput())
         return false;
     CalcChangzuSum();
-    rental::server::DocumentRecord order = collect();
+    documents::server::DocumentRecord order = collect();
     const server::ChangzuExtras extras = collectExtras();
     const bool saved = writeDocument(QStringLiteral("UntChangZu"), currentId() < 1, kNewOrderRight, [&] {
         // The schedule's document kind covers the rental and the long-term orders alike.
-        const rental::ScheduleAnswer schedule = rental::AskCarSchedule(
-            rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(), CarEndDate->text());
-        if (schedule == rental::ScheduleAnswer::Stop)
+        const documents::ScheduleAnswer schedule = documents::AskCarSchedule(
+            documents::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(), CarEndDate->text());
+        if (schedule == documents::ScheduleAnswer::Stop)
             return false;
-        const rental::server::DocumentRecord* loaded = loadedForSave();
+        const documents::server::DocumentRecord* loaded = loadedForSave();
         takeSaved(SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_,
-                                   schedule == rental::ScheduleAnswer::ClashAccepted, loaded,
+                                   schedule == documents::ScheduleAnswer::ClashAccepted, loaded,
                                    loaded ? &loadedExtras_ : nullptr));
         return true;
     });
@@ -438,17 +438,17 @@ bool TFrmChangZu::Save() {
 }
 
 void TFrmChangZu::CollectRentClick() {
-    if (collectShownRent(core::QxChangzuShouyin, rental::KindLongTerm))
+    if (collectShownRent(core::QxChangzuShouyin, documents::server::KindLongTerm))
         ShowChangzuMoneyState();
 }
 
 void TFrmChangZu::RefundExcessClick() {
-    if (refundShownExcess(core::QxChangzuShouyin, rental::KindLongTerm))
+    if (refundShownExcess(core::QxChangzuShouyin, documents::server::KindLongTerm))
         ShowChangzuMoneyState();
 }
 
 void TFrmChangZu::CollectDepositClick() {
-    if (collectShownDeposit(core::QxChangzuYayin, GateNeed::NotVoid, rental::KindLongTerm))
+    if (collectShownDeposit(core::QxChangzuYayin, GateNeed::NotVoid, documents::server::KindLongTerm))
         ShowChangzuMoneyState();
 }
 
@@ -510,7 +510,7 @@ void TFrmChangZu::PrintSettlementClick() {
 }
 
 void TFrmChangZu::DocumentActionClick(DocumentAction action) {
-    runAction(action, kCaption, rental::KindLongTerm, [this](qint64 id) { LoadChangZu(id); });
+    runAction(action, kCaption, documents::server::KindLongTerm, [this](qint64 id) { LoadChangZu(id); });
 }
 
 TFrmChangZu* OpenChangZu(qint64 fixNum, core::DataGrid* list, const QString& phone, const QString& plate,

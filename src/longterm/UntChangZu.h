@@ -31,7 +31,7 @@ namespace longterm {
 // the order from the car's monthly or yearly list price, saves it with its inspection and pickup
 // fields, takes its rent (with the next agreed collection date) and deposit, and carries the
 // document actions, the prints and the launchers of the stage dialogs.
-class TFrmChangZu : public rental::DocumentWindow, public rental::OrderForm {
+class TFrmChangZu : public documents::DocumentWindow, public documents::OrderForm {
     Q_OBJECT
 public:
     // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
@@ -57,9 +57,9 @@ public:
     void ShowChangzuMoneyState();
     // While the order reads "已结算", its car, mode, term, amounts and accessories cannot change.
     void LockSettledChangzu();
-    // The gate before every action on the saved order (rental::CheckDocumentAction): nothing
+    // The gate before every action on the saved order (documents::CheckDocumentAction): nothing
     // happens while the order is not saved.
-    bool CheckChangzuAction(core::RightFlag right, rental::GateNeed need = rental::GateNeed::NotVoid);
+    bool CheckChangzuAction(core::RightFlag right, documents::GateNeed need = documents::GateNeed::NotVoid);
     bool CheckChangzuInput();
     bool Save();
     // The usage days of the seven week boxes.
@@ -80,7 +80,7 @@ public:
     void PrintContractClick();
     void PrintSettlementClick();
     // 审核/反审核/封单/反封单 and 作废/彻底删除 (the last two ask first); a delete shows a new order.
-    void DocumentActionClick(rental::DocumentAction action);
+    void DocumentActionClick(documents::DocumentAction action);
 
     bool sealed() const { return sealed_; }
 
@@ -112,8 +112,8 @@ private:
     void buildMenus();
     void connectFields();
     void fillLists();
-    void showRecord(const rental::server::DocumentRecord& r, const server::ChangzuExtras& extras);
-    rental::server::DocumentRecord collect() const;
+    void showRecord(const documents::server::DocumentRecord& r, const server::ChangzuExtras& extras);
+    documents::server::DocumentRecord collect() const;
     server::ChangzuExtras collectExtras() const;
     void SetChangZuButtons();
 

@@ -60,28 +60,28 @@ core::ListDefinition ChangZuChaXunDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmChangZuChaXun"_s;
     d.title = u"长租查询"_s;
-    rental::SetDocumentListBase(d, {rental::KindLongTerm}, rental::StateColumns::TextsAndFlags);
-    rental::SetOrderListFrame(d);
+    documents::SetDocumentListBase(d, {documents::server::KindLongTerm}, documents::StateColumns::TextsAndFlags);
+    documents::SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_ChangzuInfoCX1907"_s;
     d.exportTitle = u"长租信息表"_s;
     d.expandedHeight = 191;
-    d.checkFilters = {rental::VoidCheck(u"含作废数据"_s)};
+    d.checkFilters = {documents::VoidCheck(u"含作废数据"_s)};
     d.dateChecked = true;
-    rental::OrderConditionTable table;
-    table.dates = rental::conditions::LongTermDates();
-    table.persons = rental::conditions::LongTermPersons();
-    table.states = rental::conditions::LongTermStates();
-    table.texts = rental::conditions::RentalTexts();
-    table.textsWorded = rental::conditions::LongTermTextsWorded();
-    table.otherFields = rental::conditions::LongTermOtherFields();
-    rental::ApplyOrderConditions(d, table);
+    documents::OrderConditionTable table;
+    table.dates = documents::conditions::LongTermDates();
+    table.persons = documents::conditions::LongTermPersons();
+    table.states = documents::conditions::LongTermStates();
+    table.texts = documents::conditions::RentalTexts();
+    table.textsWorded = documents::conditions::LongTermTextsWorded();
+    table.otherFields = documents::conditions::LongTermOtherFields();
+    documents::ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    rental::AddOrderColumns(d, kColumns);
-    rental::SetOrderListTotalsAndColours(d);
+    documents::AddOrderColumns(d, kColumns);
+    documents::SetOrderListTotalsAndColours(d);
 
-    rental::DocumentBatchRights rights;
+    documents::DocumentBatchRights rights;
     rights.sms = 800202;
     rights.print = 800203;
     rights.audit = 800204;
@@ -92,7 +92,7 @@ core::ListDefinition ChangZuChaXunDefinition() {
     rights.unvoid = 800209;
     rights.remove = 800210;
     rights.removeImages = 800211;
-    d.batch = rental::DocumentBatchMenu(rights, customers::SmsRentalCustomer, kPrintContract, rental::KindLongTerm);
+    d.batch = documents::DocumentBatchMenu(rights, customers::SmsRentalCustomer, kPrintContract, documents::server::KindLongTerm);
 
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) { ShowChangZu(key.toLongLong(), f.DBGrid1); };
     d.pickerModes = {
@@ -104,14 +104,14 @@ core::ListDefinition ChangZuChaXunDefinition() {
 }
 
 TFrmChangZuChaXun::TFrmChangZuChaXun(QWidget* parent)
-    : rental::TFrmDocumentQuery(ChangZuChaXunDefinition(), parent) {}
+    : documents::TFrmDocumentQuery(ChangZuChaXunDefinition(), parent) {}
 
 QString ShowChangZuChaXunSelect(int mode) {
     return core::QueryListForm::ShowAsPicker(std::make_unique<TFrmChangZuChaXun>(), mode).code.trimmed();
 }
 
 qint64 FindChangZuByCode(const QString& code) {
-    return rental::FindDocumentByCode(code, rental::KindLongTerm);
+    return documents::FindDocumentByCode(code, documents::server::KindLongTerm);
 }
 
 } // namespace longterm

@@ -8,7 +8,7 @@ namespace longterm {
 // document states as text and row colour, the money totals, the batch menu (state changes through
 // the documents' gate), the order window as detail, and the stage dialogs' picker
 // (ShowChangZuChaXunSelect, LongTerm.h).
-class TFrmChangZuChaXun : public rental::TFrmDocumentQuery {
+class TFrmChangZuChaXun : public documents::TFrmDocumentQuery {
     Q_OBJECT
 public:
     explicit TFrmChangZuChaXun(QWidget* parent = nullptr);

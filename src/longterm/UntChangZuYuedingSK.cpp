@@ -70,8 +70,8 @@ core::ListDefinition ChangZuYuedingSKDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmChangZuYuedingSK"_s;
     d.title = u"约定收款"_s;
-    rental::SetDocumentListBase(d, {rental::KindLongTerm}, rental::StateColumns::Texts);
-    rental::SetOrderListFrame(d);
+    documents::SetDocumentListBase(d, {documents::server::KindLongTerm}, documents::StateColumns::Texts);
+    documents::SetOrderListFrame(d);
     d.order = {{u"NextSKDate"_s, false}};
     // Written as one condition, so that the state "已作废" never lifts it.
     d.fixedConditions = {u" and a.NextSKDate is not null and (a.DanjuFlags & 4) = 0"_s};
@@ -79,21 +79,21 @@ core::ListDefinition ChangZuYuedingSKDefinition() {
     d.exportTitle = u"长租信息表"_s;
     d.expandedHeight = 191;
 
-    rental::OrderConditionTable table;
+    documents::OrderConditionTable table;
     table.dates = {u"下次收款日期"_s};
-    table.persons = rental::conditions::LongTermPersons();
-    table.states = rental::conditions::LongTermStates();
-    table.texts = rental::conditions::RentalTexts();
-    table.textsWorded = rental::conditions::LongTermTextsWorded();
-    table.otherFields = rental::conditions::LongTermOtherFields();
-    rental::ApplyOrderConditions(d, table);
+    table.persons = documents::conditions::LongTermPersons();
+    table.states = documents::conditions::LongTermStates();
+    table.texts = documents::conditions::RentalTexts();
+    table.textsWorded = documents::conditions::LongTermTextsWorded();
+    table.otherFields = documents::conditions::LongTermOtherFields();
+    documents::ApplyOrderConditions(d, table);
     d.dateCheckCaption = u"下次收款日期"_s;
     d.dateChecked = false;
     d.checkFilters = {{kDueNotCollected, u"含到期未收"_s, true, QString(), QString()}};
     d.dateCondition = dueWindow;
     d.statusLabel = u"单据情况"_s;
 
-    rental::AddOrderColumns(d, kChangZuYuedingSKColumns);
+    documents::AddOrderColumns(d, kChangZuYuedingSKColumns);
     d.totals = {
         {u"租金/续租/实际:"_s, {u"ZujinMoneys"_s, u"ZujinXZMoneys"_s, u"ZujinSJMoneys"_s}},
         {u"代驾/续租/实际:"_s, {u"DaijiaMoney"_s, u"DaijiaXZMoney"_s, u"DaijiaSJMoney"_s}},

@@ -11,10 +11,10 @@ namespace longterm {
 namespace {
 
 // An order without a cost date shows none: the operator enters it.
-rental::CostDialogKind costKind() {
+documents::CostDialogKind costKind() {
     return {LongTermStageKind(QStringLiteral("长租成本"), QStringLiteral("进入租赁成本 单号："),
                               QStringLiteral("退出租赁成本单号："), kPrintCost, std::nullopt, ChangZuPickAny),
-            rental::TermBillingModes(), false};
+            documents::TermBillingModes(), false};
 }
 
 } // namespace

@@ -25,16 +25,16 @@
 
 namespace longterm {
 
-using rental::AmountOf;
-using rental::ChosenStaffCode;
-using rental::NewAmountField;
-using rental::NewDateField;
-using rental::NewStaffField;
-using rental::NewTextField;
-using rental::ShowAmount;
-using rental::StageFormGrid;
-using rental::StageProcedure;
-using rental::TotalAfter;
+using documents::AmountOf;
+using documents::ChosenStaffCode;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::ShowAmount;
+using documents::StageFormGrid;
+using documents::StageProcedure;
+using documents::TotalAfter;
 
 namespace {
 
@@ -43,15 +43,15 @@ constexpr int kStaffDriver = 0;
 constexpr int kStaffFinance = 2;
 constexpr int kDictAccessories = 26;
 
-rental::StageKind settlementKind() {
-    return rental::OnPath(LongTermStageKind(QStringLiteral("长租结算"), QStringLiteral("进入长租结算 单号："),
+documents::StageKind settlementKind() {
+    return documents::OnPath(LongTermStageKind(QStringLiteral("长租结算"), QStringLiteral("进入长租结算 单号："),
                                             QStringLiteral("退出长租结算单号："), kPrintSettlement,
                                             core::QxChangzuJiesuan, ChangZuPickNotSettled),
-                          rental::server::WritePath::LongTermSettlement);
+                          documents::server::WritePath::LongTermSettlement);
 }
 
-rental::SettlementKind longTermSettlement() {
-    rental::SettlementKind settlement;
+documents::SettlementKind longTermSettlement() {
+    documents::SettlementKind settlement;
     settlement.returnStaffLabel = QStringLiteral("办 理 人");
     settlement.receiptSummary = QStringLiteral("长租结算收款");
     settlement.receipt.syKind = finance::SyKindLongTerm;
@@ -73,12 +73,12 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     RanyouType = NewTextField(this, "RanyouType", true);
     FadongCode = NewTextField(this, "FadongCode", true);
     ChejiaCode = NewTextField(this, "ChejiaCode", true);
-    QixianType = rental::NewModeField(this, "QixianType", rental::TermBillingModes());
+    QixianType = documents::NewModeField(this, "QixianType", documents::TermBillingModes());
     CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
     CarEndDate = NewDateField(this, "CarEndDate", false, true);
     DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
     DaijiaMan->setEnabled(false);
-    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
+    SuicarFujian = documents::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     SuicarFujian->setEnabled(false);
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);
@@ -119,7 +119,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     JiesuanDate = NewDateField(this, "JiesuanDate");
     JiesuanNote = NewTextField(this, "JiesuanNote");
 
-    StageFormGrid order(this, rental::NewFieldGroup(this, body(), QStringLiteral("长租信息")), 4);
+    StageFormGrid order(this, documents::NewFieldGroup(this, body(), QStringLiteral("长租信息")), 4);
     order.add(QStringLiteral("车 牌 号"), CarCPH);
     order.add(QStringLiteral("车辆名称"), CarName);
     order.add(QStringLiteral("车辆颜色"), CarYanse);
@@ -128,12 +128,12 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     order.add(QStringLiteral("车 架 号"), ChejiaCode);
     order.add(QStringLiteral("计费模式"), QixianType);
     order.add(QStringLiteral("代驾人员"), DaijiaMan);
-    order.add(QStringLiteral("租车期限"), rental::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
+    order.add(QStringLiteral("租车期限"), documents::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
     order.add(QStringLiteral("收押方式"), YajinInfo, 2);
     order.addRow(QStringLiteral("随车物品"), SuicarFujian);
     order.addRow(QStringLiteral("备    注"), Notes);
 
-    StageFormGrid back(this, rental::NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
+    StageFormGrid back(this, documents::NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
     back.add(QStringLiteral("办 理 人"), HuanCarMan);
     back.add(QStringLiteral("还车日期"), HuanCarDate);
     back.add(QStringLiteral("用车天数"), Sumday);
@@ -141,7 +141,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     back.add(QStringLiteral("车损情况"), CheshunInfo, 2);
     back.add(QStringLiteral("违章情况"), WeizhangNote, 2);
 
-    StageFormGrid money(this, rental::NewFieldGroup(this, body(), QStringLiteral("结算信息")), 4);
+    StageFormGrid money(this, documents::NewFieldGroup(this, body(), QStringLiteral("结算信息")), 4);
     money.add(QStringLiteral("救援费用"), JiuyuanMoneys);
     money.add(QStringLiteral("合同租金"), ZujinMoneys);
     money.add(QStringLiteral("应收代驾"), DaijiaMoney);
@@ -208,18 +208,18 @@ QString TFrmChangzuJiesuan::loadColumns() const {
         "SyYajinMoney, DanjuFlags");
 }
 
-void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
+void TFrmChangzuJiesuan::fillFields(const documents::StageRow& row) {
     recalculate_ = false;
     loaded_ = row;
     forgetThisTimeOfOtherOrder();
 
-    rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
+    documents::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
                          CarEndDate, Notes, HuanCarDate, HuanCarNote, CheshunInfo, WeizhangNote, YYTuiyajinDate,
                          JiesuanDate, JiesuanNote, ZhekouMoney, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys,
                          YTYajinMoney},
                         row);
     for (core::TMoneyEdit* charge : charges())
-        rental::ShowColumn(charge, row);
+        documents::ShowColumn(charge, row);
     // 合同租金 is the rent of the whole term, as the receivable counts it.
     ShowAmount(ZujinMoneys, server::ChangzuTermRent(row.money(QStringLiteral("ZujinMoneys")), row.text(QStringLiteral("QixianType")),
                                                     row.dateTime(QStringLiteral("CarBeginDate")),
@@ -227,7 +227,7 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
     showDepositAndStaff(row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
     // What can be paid back: a deposit only asked for is not held.
-    ShowAmount(YajinMoneys, rental::DepositHeld(row));
+    ShowAmount(YajinMoneys, documents::DepositHeld(row));
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
     // A settled order keeps the charges and the discount it was settled on (the server keeps
     // them too): only this time's collection and refund, the notes and the dates stay open.
@@ -248,7 +248,7 @@ void TFrmChangzuJiesuan::showDays() {
     // The days the settlement stores, counted by the one rule of every settlement.
     const auto days =
         CarBeginDate->hasValue() && HuanCarDate->hasValue()
-            ? rental::SettlementUsedTime(QixianType->currentText(), CarBeginDate->text(), HuanCarDate->text()).days
+            ? documents::SettlementUsedTime(QixianType->currentText(), CarBeginDate->text(), HuanCarDate->text()).days
             : std::nullopt;
     if (days)
         Sumday->setText(QString::number(*days));
@@ -280,7 +280,7 @@ void TFrmChangzuJiesuan::writeSettlement(db::Connection& conn) {
     stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
-        .text(3, rental::DateOrServerTime(HuanCarDate))
+        .text(3, documents::DateOrServerTime(HuanCarDate))
         .text(4, ChosenStaffCode(HuanCarMan).value_or(core::DM_data->LoginUserID))
         .text(5, HuanCarNote->text())
         .amount(6, DaijiaMoney->money())

@@ -17,7 +17,7 @@ namespace longterm {
 // With switch 8 on, this time's net goes through the receipt dialog (ledger of the long-term
 // orders), written in the same transaction as the settlement; the server adds this time's
 // amounts to the order's running totals, and the dialog shows them again after the save.
-class TFrmChangzuJiesuan : public rental::SettlementDialog {
+class TFrmChangzuJiesuan : public documents::SettlementDialog {
     Q_OBJECT
 public:
     explicit TFrmChangzuJiesuan(QWidget* parent = nullptr);
@@ -70,7 +70,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const rental::StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     void writeSettlement(db::Connection& conn) override;
 
 private:
@@ -79,7 +79,7 @@ private:
     void showNet();
 
     bool recalculate_ = false; // off while an order is shown
-    rental::StageRow loaded_;  // the order as shown: the save names what it rests on
+    documents::StageRow loaded_;  // the order as shown: the save names what it rests on
 };
 
 } // namespace longterm

@@ -15,13 +15,13 @@
 
 namespace longterm {
 
-using rental::NewAmountField;
-using rental::NewDateField;
-using rental::NewTextField;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewTextField;
 
 namespace {
 
-rental::StageKind refundKind() {
+documents::StageKind refundKind() {
     return LongTermStageKind(QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："),
                              QStringLiteral("退出退还押金单号："), kPrintDepositRefund, core::QxChangzuTuiyajin,
                              ChangZuPickDepositOpen);
@@ -30,7 +30,7 @@ rental::StageKind refundKind() {
 } // namespace
 
 TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
-    : DepositRefundDialog(refundKind(), rental::OrderDepositRefund(QStringLiteral("长租退押金"), finance::SyKindLongTerm),
+    : DepositRefundDialog(refundKind(), documents::OrderDepositRefund(QStringLiteral("长租退押金"), finance::SyKindLongTerm),
                           parent) {
     setObjectName(QStringLiteral("TFrmChangzuTuiyajin"));
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -39,14 +39,14 @@ TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
     RanyouType = NewTextField(this, "RanyouType", true);
     FadongCode = NewTextField(this, "FadongCode", true);
     ChejiaCode = NewTextField(this, "ChejiaCode", true);
-    QixianType = rental::NewModeField(this, "QixianType", rental::TermBillingModes());
+    QixianType = documents::NewModeField(this, "QixianType", documents::TermBillingModes());
     CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
     CarEndDate = NewDateField(this, "CarEndDate", false, true);
     HuanCarDate = NewDateField(this, "HuanCarDate", false, true);
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);
 
-    rental::StageFormGrid form(this, body(), 3);
+    documents::StageFormGrid form(this, body(), 3);
     form.add(QStringLiteral("车 牌 号"), CarCPH);
     form.add(QStringLiteral("车辆名称"), CarName);
     form.add(QStringLiteral("计费模式"), QixianType);
@@ -54,7 +54,7 @@ TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
     form.add(QStringLiteral("油    电"), RanyouType);
     form.add(QStringLiteral("发动机号"), FadongCode);
     form.add(QStringLiteral("车 架 号"), ChejiaCode);
-    form.add(QStringLiteral("租车期限"), rental::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
+    form.add(QStringLiteral("租车期限"), documents::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
     form.add(QStringLiteral("还车日期"), HuanCarDate);
     form.add(QStringLiteral("收押方式"), YajinInfo, 2);
     form.addRow(QStringLiteral("备    注"), Notes);
@@ -68,11 +68,11 @@ QString TFrmChangzuTuiyajin::loadColumns() const {
                           "YTYajinMoney");
 }
 
-void TFrmChangzuTuiyajin::fillFields(const rental::StageRow& row) {
-    rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
+void TFrmChangzuTuiyajin::fillFields(const documents::StageRow& row) {
+    documents::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
                          CarEndDate, HuanCarDate, Notes},
                         row);
-    YajinInfo->setText(row.found() ? rental::DepositTenders(carCode(), rental::KindLongTerm) : QString());
+    YajinInfo->setText(row.found() ? documents::DepositTenders(carCode(), documents::server::KindLongTerm) : QString());
     showOrderRefund(row);
 }
 

@@ -11,7 +11,7 @@ namespace longterm {
 // the term, the return and how the deposit was taken beside it. The refund is booked in the
 // long-term orders' ledger ("长租退押金") under switch 8; after a save the dialog shows the stored
 // totals again with the refund emptied.
-class TFrmChangzuTuiyajin : public rental::DepositRefundDialog {
+class TFrmChangzuTuiyajin : public documents::DepositRefundDialog {
     Q_OBJECT
 public:
     explicit TFrmChangzuTuiyajin(QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const rental::StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
 };
 
 } // namespace longterm

@@ -14,10 +14,10 @@ namespace longterm {
 
 namespace {
 
-rental::RescueDialogKind rescueKind() {
+documents::RescueDialogKind rescueKind() {
     return {LongTermStageKind(QStringLiteral("长租救援"), QStringLiteral("进入救援 单号："),
                               QStringLiteral("退出救援单号："), kPrintRescue, core::QxChangzuJiuyuan, ChangZuPickAny),
-            rental::TermBillingModes(), QStringLiteral("请输入救援救援原因！")};
+            documents::TermBillingModes(), QStringLiteral("请输入救援救援原因！")};
 }
 
 } // namespace
@@ -30,7 +30,7 @@ bool TFrmCzJiuyuan::commit() {
     db::Connection& conn = core::DM_data->conn();
     db::Transaction tx(conn);
     TFrmJiuyuan::commit();
-    server::UpdateChangzuReceivable(conn, rental::server::WritePath::Rescue, core::DM_data->LoginUserID, fixNum(),
+    server::UpdateChangzuReceivable(conn, documents::server::WritePath::Rescue, core::DM_data->LoginUserID, fixNum(),
                                     false);
     tx.commit();
     return true;

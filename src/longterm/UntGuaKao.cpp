@@ -38,8 +38,8 @@
 
 namespace longterm {
 
-using rental::DocumentAction;
-using rental::GateNeed;
+using documents::DocumentAction;
+using documents::GateNeed;
 
 namespace {
 
@@ -75,7 +75,7 @@ QVariant amountOrNull(const std::optional<Money>& m) {
 
 // The fields of the contract as the window loaded it, each at its position (the save reads them
 // kGuakaoLoadedOffset further on): what the window sends for a field the operator left alone.
-std::vector<std::pair<int, QVariant>> loadedFields(const rental::server::DocumentRecord& r, const GuakaoExtras& e) {
+std::vector<std::pair<int, QVariant>> loadedFields(const documents::server::DocumentRecord& r, const GuakaoExtras& e) {
     const auto text = [](const QString& t) { return textOrNull(t.trimmed()); };
     return {{PosCarDate, db::dateTimeToDb(r.CarDate)},
             {PosStore, r.DepartID ? QVariant(*r.DepartID) : QVariant(QMetaType(QMetaType::Int))},
@@ -288,7 +288,7 @@ void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
     markShown();
 }
 
-void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const GuakaoExtras& e) {
+void TFrmGuaKao::showContract(const documents::server::DocumentRecord& r, const GuakaoExtras& e) {
     CarCode->setText(r.CarCode);
     core::SelectStoredID(DepartID, r.DepartID);
     CarDate->setDateTime(r.CarDate);
@@ -330,13 +330,13 @@ void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const Gua
 void TFrmGuaKao::LoadGuaKao(qint64 id) {
     if (id > 0) {
         auto& conn = core::DM_data->conn();
-        const auto record = rental::server::LoadDocument(conn, id);
+        const auto record = documents::server::LoadDocument(conn, id);
         const auto extras = LoadGuakaoExtras(conn, id);
-        if (record && extras && record->FixType == rental::KindAffiliation) {
+        if (record && extras && record->FixType == documents::server::KindAffiliation) {
             takeLoaded(*record);
             loadedExtras_ = *extras;
             showContract(*record, *extras);
-            sealed_ = (record->DanjuFlags & rental::FlagSealed) != 0;
+            sealed_ = (record->DanjuFlags & documents::server::FlagSealed) != 0;
             ShowGuakaoState();
         } else {
             documentMissing();
@@ -389,7 +389,7 @@ void TFrmGuaKao::callSave() {
     proc.refreshParameters();
     proc.setValue(PosFixNum, currentId() > 0 ? currentId() : qint64(-1));
     proc.setValue(PosNumber, currentId() > 0 ? CarCode->text().trimmed() : QString());
-    proc.setValue(PosKind, int(rental::KindAffiliation));
+    proc.setValue(PosKind, int(documents::server::KindAffiliation));
     proc.setValue(PosReserved, 0);
     proc.setValue(PosCarDate, CarDate->hasValue() ? CarDate->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
                                                   : core::GetServerDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
@@ -416,8 +416,8 @@ void TFrmGuaKao::callSave() {
     text(PosFadongCode, FadongCode);
     text(PosChejiaCode, ChejiaCode);
     text(PosQixianType, QixianType);
-    proc.setValue(PosCarBeginDate, rental::DateFieldValue(CarBeginDate));
-    proc.setValue(PosCarEndDate, rental::DateFieldValue(CarEndDate));
+    proc.setValue(PosCarBeginDate, documents::DateFieldValue(CarBeginDate));
+    proc.setValue(PosCarEndDate, documents::DateFieldValue(CarEndDate));
     proc.setValue(PosSuicarFujian, core::GetCheckListText(SuicarFujian));
     proc.setValue(PosDayMaxLichen, amountOrNull(DayMaxLichen));
     proc.setValue(PosGuakaoCxPrice, amountOrNull(GuakaoCxPrice));
@@ -425,15 +425,15 @@ void TFrmGuaKao::callSave() {
     proc.setValue(PosCarDayPrice, amountOrNull(CarDayPrice));
     proc.setValue(PosFacheLichen, amountOrNull(FacheLichen));
     proc.setValue(PosYancheMan, textOrNull(staffCode(YancheMan)));
-    proc.setValue(PosYancheDate, rental::DateFieldValue(YancheDate));
-    proc.setValue(PosQucheDate, rental::DateFieldValue(QucheDate));
+    proc.setValue(PosYancheDate, documents::DateFieldValue(YancheDate));
+    proc.setValue(PosQucheDate, documents::DateFieldValue(QucheDate));
     proc.setValue(PosJSMan, textOrNull(staffCode(JSMan)));
     proc.setValue(PosNotes, Notes->toPlainText().trimmed());
     proc.setValue(PosPcName, core::GetPcName());
     proc.setValue(PosRowVersion, loaded_.RowVersion);
     text(PosYdCarCode, YdCarCode);
     // The contract as loaded: the save merges the edit with what others stored since.
-    if (const rental::server::DocumentRecord* loaded = loadedForSave()) {
+    if (const documents::server::DocumentRecord* loaded = loadedForSave()) {
         proc.setValue(server::kGuakaoLoadedGiven, 1);
         for (const auto& [position, value] : loadedFields(*loaded, loadedExtras_))
             proc.setValue(position + server::kGuakaoLoadedOffset, value);
@@ -489,7 +489,7 @@ void TFrmGuaKao::JiesuanSmsClick() {
     if (!gate(core::QxGuakaoJiesuan))
         return;
     core::ListModel rows;
-    rental::SetDocumentSmsRows(rows, currentId(), customers::SmsAffiliationSettlement);
+    documents::SetDocumentSmsRows(rows, currentId(), customers::SmsAffiliationSettlement);
     try {
         rows.open();
     } catch (const db::Error& e) {
@@ -514,27 +514,27 @@ void TFrmGuaKao::StopClick() {
 void TFrmGuaKao::PrintContractClick() {
     if (CarCode->text().trimmed().isEmpty())
         return;
-    rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoContract);
+    documents::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoContract);
     reloadIfChanged(); // the print is recorded on the contract
 }
 
 void TFrmGuaKao::PrintSettlementClick() {
     if (CarCode->text().trimmed().isEmpty())
         return;
-    rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoSettlement);
+    documents::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoSettlement);
     reloadIfChanged();
 }
 
 void TFrmGuaKao::DocumentActionClick(DocumentAction action) {
     const qint64 id = currentId();
-    const bool done = runAction(action, kGuaKaoCaption, rental::KindAffiliation, [this](qint64 shown) {
+    const bool done = runAction(action, kGuaKaoCaption, documents::server::KindAffiliation, [this](qint64 shown) {
         // The form is read again from the database, as after a save.
         setCurrentId(shown);
         ResetGuaKao(false);
     });
     // A voided contract says so in its change rows, as the contract list's batch void leaves it.
     if (done && action == DocumentAction::Void)
-        rental::WriteActionChangeRow(id, QStringLiteral("作废"));
+        documents::WriteActionChangeRow(id, QStringLiteral("作废"));
 }
 
 TFrmGuaKao* OpenGuaKao(qint64 fixNum, core::DataGrid* list, const QString& phone, const QString& plate, qint64 callId) {

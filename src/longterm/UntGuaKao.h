@@ -24,7 +24,7 @@ namespace longterm {
 // what the owner was paid, and carries the document actions, the prints and the launchers of
 // termination and owner settlement. The order form's number, car, accessories and action menus are
 // used; its money fields are not.
-class TFrmGuaKao : public rental::DocumentWindow, public rental::OrderForm {
+class TFrmGuaKao : public documents::DocumentWindow, public documents::OrderForm {
     Q_OBJECT
 public:
     // id: the contract's FixNum, or -1 for a new contract; list: the opener's list, followed with
@@ -56,7 +56,7 @@ public:
     void PrintContractClick();
     void PrintSettlementClick();
     // 审核/反审核/封单/反封单 and 作废/彻底删除 (the last two ask first); a delete shows a new contract.
-    void DocumentActionClick(rental::DocumentAction action);
+    void DocumentActionClick(documents::DocumentAction action);
 
     bool sealed() const { return sealed_; }
 
@@ -84,7 +84,7 @@ private:
     void buildForm();
     void buildSide(QVBoxLayout* side);
     void fillLists();
-    void showContract(const rental::server::DocumentRecord& r, const GuakaoExtras& e);
+    void showContract(const documents::server::DocumentRecord& r, const GuakaoExtras& e);
     // The gate before every command (nothing happens on a contract not saved yet).
     bool gate(core::RightFlag right);
     void callSave();

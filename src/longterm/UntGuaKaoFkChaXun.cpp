@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace longterm {
 
-rental::ReceiptQueryOptions GuaKaoFkChaXunOptions() {
-    rental::ReceiptQueryOptions o;
+documents::ReceiptQueryOptions GuaKaoFkChaXunOptions() {
+    documents::ReceiptQueryOptions o;
     o.syType = finance::SyKindAffiliation;
     o.formName = u"TFrmGuaKaoFkChaXun"_s;
     o.title = u"挂靠付款查询"_s;
@@ -34,6 +34,6 @@ rental::ReceiptQueryOptions GuaKaoFkChaXunOptions() {
 }
 
 TFrmGuaKaoFkChaXun::TFrmGuaKaoFkChaXun(QWidget* parent)
-    : core::QueryListForm(rental::ReceiptQueryDefinition(GuaKaoFkChaXunOptions()), parent) {}
+    : core::QueryListForm(documents::ReceiptQueryDefinition(GuaKaoFkChaXunOptions()), parent) {}
 
 } // namespace longterm

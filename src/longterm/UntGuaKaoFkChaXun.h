@@ -6,7 +6,7 @@ namespace longterm {
 
 // The options of the owner payments query: the ledger's payments to car owners (SyType -3), the
 // receipts list worded for payments, without the customer's tenders.
-rental::ReceiptQueryOptions GuaKaoFkChaXunOptions();
+documents::ReceiptQueryOptions GuaKaoFkChaXunOptions();
 
 // "挂靠付款查询": the payments to the owners of affiliated cars (termination and owner settlement).
 class TFrmGuaKaoFkChaXun : public core::QueryListForm {

@@ -45,7 +45,7 @@ QString col(const QString& alias, const char* column) {
 
 } // namespace
 
-rental::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias) {
+documents::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias) {
     const QString picked = col(alias, "QucheDate") + u" is not null"_s;
     return {u"((case when %1 then '已取车' else '' end)"
             " || (case when %1 and %2 is null and %3 < ? then '→超期未终止' else '' end)"
@@ -56,11 +56,11 @@ rental::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias) 
             {db::dateTimeToDb(now)}};
 }
 
-rental::OrderConditionTable GuakaoConditionTable() {
+documents::OrderConditionTable GuakaoConditionTable() {
     using core::FilterControl;
     using core::FilterMatch;
     using core::TextFilter;
-    rental::OrderConditionTable t;
+    documents::OrderConditionTable t;
     t.dates = {u"合同日期"_s, u"打印日期"_s, u"审核日期"_s, u"取车日期"_s, u"还车日期"_s, u"终止日期"_s};
     t.persons = {u"制单员"_s, u"经手人"_s, u"验车员"_s, u"还车员"_s,
                  u"终止员"_s, u"打印员"_s, u"审核员"_s, u"最后结算员"_s};
@@ -86,29 +86,29 @@ core::ListDefinition GuakaoChaXunDefinition() {
     d.formName = u"TFrmGuakaoChaXun"_s;
     d.title = u"挂靠查询"_s;
     // The contract's own term state in place of an order's chain of stages.
-    rental::SetDocumentBase(d, rental::KindAffiliation,
+    documents::SetDocumentBase(d, documents::server::KindAffiliation,
                             {GuakaoZulinFlagName({}).sql + u" AS ZulinFlagName"_s,
-                             rental::statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
+                             documents::statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
                             [] { return GuakaoZulinFlagName(core::GetServerDateTime()).params; });
-    rental::AddOrderStaffNames(d);
-    rental::AddStoreName(d);
-    rental::SetOrderListFrame(d);
+    documents::AddOrderStaffNames(d);
+    documents::AddStoreName(d);
+    documents::SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_GuakaoInfoCX"_s;
     d.exportTitle = u"挂靠信息表"_s;
     d.expandedHeight = 147;
-    d.checkFilters = {rental::VoidCheck(u"含作废数据"_s)};
+    d.checkFilters = {documents::VoidCheck(u"含作废数据"_s)};
     d.dateChecked = true;
-    rental::ApplyOrderConditions(d, GuakaoConditionTable());
+    documents::ApplyOrderConditions(d, GuakaoConditionTable());
     d.statusLabel = u"单据情况"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    rental::AddOrderColumns(d, kGuakaoChaXunColumns);
+    documents::AddOrderColumns(d, kGuakaoChaXunColumns);
     d.totals = {
         {u"其他付款/已付/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
         {u"总已结算:"_s, {u"SumShoukMoney"_s}},
     };
 
-    rental::DocumentBatchRights rights;
+    documents::DocumentBatchRights rights;
     rights.print = 800703;
     rights.audit = kRightGuakaoBatchAudit;
     rights.unaudit = 800805;
@@ -118,14 +118,14 @@ core::ListDefinition GuakaoChaXunDefinition() {
     rights.unvoid = 800809;
     rights.remove = 800810;
     rights.removeImages = 800811;
-    d.batch = rental::DocumentBatchMenu(rights, 0, kPrintGuakaoContract, rental::KindAffiliation);
+    d.batch = documents::DocumentBatchMenu(rights, 0, kPrintGuakaoContract, documents::server::KindAffiliation);
 
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) { ShowGuaKao(key.toLongLong(), f.DBGrid1); };
     d.pickerModes = {{GuakaoPickNotEnded, QString(), u"未终止"_s}};
     return d;
 }
 
-TFrmGuakaoChaXun::TFrmGuakaoChaXun(QWidget* parent) : rental::TFrmDocumentQuery(GuakaoChaXunDefinition(), parent) {}
+TFrmGuakaoChaXun::TFrmGuakaoChaXun(QWidget* parent) : documents::TFrmDocumentQuery(GuakaoChaXunDefinition(), parent) {}
 
 QString ShowGuakaoChaXunSelect(int mode) {
     return core::QueryListForm::ShowAsPicker(std::make_unique<TFrmGuakaoChaXun>(), mode).code.trimmed();

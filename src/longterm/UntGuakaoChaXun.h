@@ -16,7 +16,7 @@ inline constexpr int kRightGuakaoBatchAudit = 800704;
 // document states as text, the other-payment and settlement totals, the batch menu (state changes
 // through the documents' gate), the contract window as detail, and the picker of the termination
 // and owner settlement dialogs (ShowGuakaoChaXunSelect, Affiliation.h).
-class TFrmGuakaoChaXun : public rental::TFrmDocumentQuery {
+class TFrmGuakaoChaXun : public documents::TFrmDocumentQuery {
     Q_OBJECT
 public:
     explicit TFrmGuakaoChaXun(QWidget* parent = nullptr);
@@ -27,10 +27,10 @@ core::ListDefinition GuakaoChaXunDefinition();
 
 // The filter panel of the contract list, which the analysis shares: 合同日期 ... 终止日期,
 // 制单员 ... 最后结算员, the contract states, the contract's texts and other fields.
-rental::OrderConditionTable GuakaoConditionTable();
+documents::OrderConditionTable GuakaoConditionTable();
 
 // The contract's term state as text ("已取车→超期未终止", "→合同已终止"), over the CarRepInfo
 // row `alias`, "now" bound.
-rental::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+documents::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"));
 
 } // namespace longterm

@@ -48,10 +48,10 @@ QString rentalSums() {
                             "and z.HuanCarDate is not null and (z.DanjuFlags & %9) = 0 and z.GuakaoCode is not null"_s
                                 .arg(sql::raw(u"z.CBGukaoMoney"_s), sql::raw(u"z.ZujinSJMoneys"_s),
                                      sql::raw(u"z.GuakaoBl"_s), sql::raw(u"z.GuakaoCxPrice"_s), over)
-                                .arg(rental::KindRental)
-                                .arg(rental::KindLongTerm)
-                                .arg(rental::GuakaoAffiliatedCar)
-                                .arg(rental::FlagVoid);
+                                .arg(documents::server::KindRental)
+                                .arg(documents::server::KindLongTerm)
+                                .arg(documents::server::GuakaoAffiliatedCar)
+                                .arg(documents::server::FlagVoid);
     // The owner's share: the fixed amount (bit 2), else the rent at the share in percent.
     const QString share = u"case when r.FixedShare = 1 then COALESCE(r.FixedRaw, 0) else COALESCE(%1, 0) end"_s.arg(
         sql::product(u"r.RentRaw"_s, u"r.RateRaw"_s, 6));
@@ -68,8 +68,8 @@ QString statementTemplate() {
                           "a.SumShoukMoney, r.ZujinMoney, r.ChaoguoLichen, r.CaojiaMoney "
                           "from CarRepInfo a left join (%2) r on r.GuakaoCode = a.CarCode "
                           "where a.FixType = %3 and (a.DanjuFlags & %4) = 0 %s"_s.arg(carColumns(u"a"_s), rentalSums())
-                              .arg(rental::KindAffiliation)
-                              .arg(rental::FlagVoid);
+                              .arg(documents::server::KindAffiliation)
+                              .arg(documents::server::FlagVoid);
     const QString groups = carColumns(u"aa"_s);
     return u"select %1, min(aa.CarDate) AS MinCarDate, max(aa.CarDate) AS MaxCarDate, count(*) AS Cishu, "
            "sum(aa.UsCarDay) AS UsCarDay, sum(aa.ChaoguoLichen) AS ChaoguoLichen, sum(aa.CaojiaMoney) AS CaojiaMoney, "
@@ -94,10 +94,10 @@ core::ListDefinition GuakaoFenxiDefinition() {
     d.exportTitle = u"挂靠分析表"_s;
     d.expandedHeight = 146;
     // The contract list's panel; void contracts never count (no 含作废数据).
-    rental::SetOrderListFrame(d);
+    documents::SetOrderListFrame(d);
     d.order.clear();
     d.dateChecked = true;
-    rental::ApplyOrderConditions(d, GuakaoConditionTable());
+    documents::ApplyOrderConditions(d, GuakaoConditionTable());
     d.statusLabel = u"单据情况"_s;
 
     using core::FieldKind;

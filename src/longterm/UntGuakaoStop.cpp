@@ -21,14 +21,14 @@
 
 namespace longterm {
 
-using rental::AmountOf;
-using rental::ChosenStaffCode;
-using rental::NewAmountField;
-using rental::NewDateField;
-using rental::NewStaffField;
-using rental::NewTextField;
-using rental::StageFormGrid;
-using rental::StageTell;
+using documents::AmountOf;
+using documents::ChosenStaffCode;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::StageFormGrid;
+using documents::StageTell;
 
 namespace {
 
@@ -36,14 +36,14 @@ constexpr int kGuakaoStopStaffAll = -1;
 constexpr int kGuakaoStopStaffFinance = 2;
 constexpr int kGuakaoStopDictAccessories = 26;
 
-rental::StageKind stopKind() {
-    rental::StageKind kind{QStringLiteral("挂靠终止"), QStringLiteral("进入挂靠终止 单号："),
+documents::StageKind stopKind() {
+    documents::StageKind kind{QStringLiteral("挂靠终止"), QStringLiteral("进入挂靠终止 单号："),
                            QStringLiteral("退出挂靠终止单号："), kPrintGuakaoStop, core::QxGuakaoStop,
                            GuakaoPickNotEnded};
-    kind.document = rental::KindAffiliation;
+    kind.document = documents::server::KindAffiliation;
     kind.finder = [](const QString& number) { return FindGuakaoByCode(number); };
     kind.picker = [](int mode) { return ShowGuakaoChaXunSelect(mode); };
-    kind.path = rental::server::WritePath::AffiliationStop;
+    kind.path = documents::server::WritePath::AffiliationStop;
     return kind;
 }
 
@@ -63,9 +63,9 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     CarYanse = NewTextField(this, "CarYanse", true);
     RanyouType = NewTextField(this, "RanyouType", true);
     ChejiaCode = NewTextField(this, "ChejiaCode", true);
-    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
+    SuicarFujian = documents::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     SuicarFujian->setEnabled(false);
-    QixianType = rental::NewModeField(this, "QixianType", settlementModes());
+    QixianType = documents::NewModeField(this, "QixianType", settlementModes());
     CarBeginDate = NewDateField(this, "CarBeginDate", true, true);
     CarEndDate = NewDateField(this, "CarEndDate", true, true);
     GuakaoBl = NewAmountField(this, "GuakaoBl", true);
@@ -93,7 +93,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     TuiyaDate = NewDateField(this, "TuiyaDate");
     TuiyaNote = NewTextField(this, "TuiyaNote");
 
-    StageFormGrid contract(this, rental::NewFieldGroup(this, body(), QStringLiteral("挂靠信息")), 4);
+    StageFormGrid contract(this, documents::NewFieldGroup(this, body(), QStringLiteral("挂靠信息")), 4);
     contract.add(QStringLiteral("车主名称"), UserName);
     contract.add(QStringLiteral("车 牌 号"), CarCPH);
     contract.add(QStringLiteral("车辆名称"), CarName);
@@ -102,7 +102,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     contract.add(QStringLiteral("发动机号"), FadongCode);
     contract.add(QStringLiteral("车 架 号"), ChejiaCode);
     contract.add(QStringLiteral("结算模式"), QixianType);
-    contract.add(QStringLiteral("挂靠期限"), rental::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
+    contract.add(QStringLiteral("挂靠期限"), documents::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
     contract.add(QStringLiteral("挂靠比列"), GuakaoBl);
     contract.add(QStringLiteral("结算单价"), CarDayPrice);
     contract.add(QStringLiteral("日限里程"), DayMaxLichen);
@@ -111,7 +111,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     contract.addRow(QStringLiteral("随车物品"), SuicarFujian);
     contract.addRow(QStringLiteral("备    注"), Notes);
 
-    StageFormGrid back(this, rental::NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
+    StageFormGrid back(this, documents::NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
     back.add(QStringLiteral("办 理 人"), HuanCarMan);
     back.add(QStringLiteral("还车日期"), HuanCarDate);
     back.add(QStringLiteral("还车里程"), HuanCarLichen);
@@ -120,7 +120,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     back.add(QStringLiteral("违章情况"), WeizhangNote, 2);
     back.addRow(QStringLiteral("还车说明"), HuanCarNote);
 
-    StageFormGrid money(this, rental::NewFieldGroup(this, body(), QStringLiteral("终止信息")), 4);
+    StageFormGrid money(this, documents::NewFieldGroup(this, body(), QStringLiteral("终止信息")), 4);
     money.add(QStringLiteral("总已结算"), GuakaoInputMoney);
     money.add(QStringLiteral("其他付款"), YajinMoneys);
     money.add(QStringLiteral("其他已付"), YTYajinMoney);
@@ -146,19 +146,19 @@ QString TFrmGuakaoStop::loadColumns() const {
         "YajinMoneys, YTYajinMoney, TuiyaMan, TuiyaDate, TuiyaNote");
 }
 
-void TFrmGuakaoStop::fillFields(const rental::StageRow& row) {
+void TFrmGuakaoStop::fillFields(const documents::StageRow& row) {
     loaded_ = false;
-    rental::ShowColumns({UserName, CarCPH, CarName, FadongCode, CarYanse, RanyouType, ChejiaCode, QixianType,
+    documents::ShowColumns({UserName, CarCPH, CarName, FadongCode, CarYanse, RanyouType, ChejiaCode, QixianType,
                          CarBeginDate, CarEndDate, Notes, HuanCarDate, CheshunInfo, WeizhangNote, HuanCarNote,
                          TuiyaDate, TuiyaNote, HuanCarLichen, GuakaoInputMoney, GuakaoBl, GuakaoCxPrice, CarDayPrice,
                          YajinMoneys, YTYajinMoney},
                         row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kGuakaoStopDictAccessories);
-    rental::ShowStoredValue(DayMaxLichen, row.money(QStringLiteral("DayMaxLichen")));
-    rental::ShowStoredValue(FacheLichen, row.money(QStringLiteral("FacheLichen")));
+    documents::ShowStoredValue(DayMaxLichen, row.money(QStringLiteral("DayMaxLichen")));
+    documents::ShowStoredValue(FacheLichen, row.money(QStringLiteral("FacheLichen")));
     if (row.found()) {
-        rental::ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
-        rental::ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
+        documents::ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
+        documents::ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
     } else {
         HuanCarMan->setCurrentIndex(-1);
         TuiyaMan->setCurrentIndex(-1);
@@ -170,15 +170,15 @@ void TFrmGuakaoStop::fillFields(const rental::StageRow& row) {
 }
 
 void TFrmGuakaoStop::showRemaining() {
-    rental::ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
+    documents::ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
 }
 
 void TFrmGuakaoStop::showMileage() {
-    rental::ShowDifference(SumLichen, HuanCarLichen->money(), Money::parse(FacheLichen->text().trimmed()));
+    documents::ShowDifference(SumLichen, HuanCarLichen->money(), Money::parse(FacheLichen->text().trimmed()));
 }
 
 bool TFrmGuakaoStop::checkInput() {
-    if (!rental::CheckStaffChoice(HuanCarMan, QStringLiteral("办理人"), QStringLiteral("请选择办理人！")))
+    if (!documents::CheckStaffChoice(HuanCarMan, QStringLiteral("办理人"), QStringLiteral("请选择办理人！")))
         return false;
     if (!HuanCarDate->hasValue()) {
         StageTell(QStringLiteral("请输入还车日期！"));
@@ -186,7 +186,7 @@ bool TFrmGuakaoStop::checkInput() {
         return false;
     }
     // Saving terminates the contract, which then names who ended it and when.
-    if (!rental::CheckStaffChoice(TuiyaMan, QStringLiteral("终止人员"), QStringLiteral("请选择终止人员！")))
+    if (!documents::CheckStaffChoice(TuiyaMan, QStringLiteral("终止人员"), QStringLiteral("请选择终止人员！")))
         return false;
     if (!TuiyaDate->hasValue()) {
         StageTell(QStringLiteral("请输入终止日期！"));
@@ -202,15 +202,15 @@ void TFrmGuakaoStop::callProcedure(db::Connection& conn) {
     stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
-        .text(3, rental::DateOrServerTime(HuanCarDate))
+        .text(3, documents::DateOrServerTime(HuanCarDate))
         .text(4, ChosenStaffCode(HuanCarMan).value_or(core::DM_data->LoginUserID))
         .text(5, HuanCarNote->text())
         .amount(6, HuanCarLichen->money())
         .text(7, WeizhangNote->text())
         .text(8, CheshunInfo->text())
         .amount(9, YajinMoneys->money())
-        .amount(10, rental::TotalAfter(YTYajinMoney, paidNow))
-        .amount(11, rental::TotalAfter(SyYajinMoney, -paidNow))
+        .amount(10, documents::TotalAfter(YTYajinMoney, paidNow))
+        .amount(11, documents::TotalAfter(SyYajinMoney, -paidNow))
         .dateTime(12, TuiyaDate)
         .value(13, ChosenStaffCode(TuiyaMan) ? QVariant(*ChosenStaffCode(TuiyaMan)) : QVariant(QMetaType::fromType<QString>()))
         .text(14, TuiyaNote->text())

@@ -14,7 +14,7 @@ namespace longterm {
 // names both). A payment made now goes through the payment dialog (switch 8, ledger of the
 // affiliation) and is written in one transaction with the termination. Opened without a
 // contract, only an affiliation contract of the operator's stores can be looked up.
-class TFrmGuakaoStop : public rental::StageDialog {
+class TFrmGuakaoStop : public documents::StageDialog {
     Q_OBJECT
 public:
     explicit TFrmGuakaoStop(QWidget* parent = nullptr);
@@ -61,7 +61,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const rental::StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool checkInput() override;
     bool commit() override;
     void afterSave() override;

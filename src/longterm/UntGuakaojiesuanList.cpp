@@ -411,7 +411,7 @@ void TFrmGuakaojiesuanList::BtnSaveClick() {
         return;
     }
     // The contract window's gate for 挂靠结算 holds here too: the right, a void or sealed contract.
-    const QString gate = rental::DocumentGateRefusal(contract_.fixNum, core::QxGuakaoJiesuan, rental::GateNeed::NotVoid);
+    const QString gate = documents::DocumentGateRefusal(contract_.fixNum, core::QxGuakaoJiesuan, documents::GateNeed::NotVoid);
     if (!gate.isEmpty()) {
         core::ShowBox(kBoxTitle, gate, ui::Icon::Information);
         return;
@@ -504,7 +504,7 @@ void TFrmGuakaojiesuanList::BtnDetailClick() {
     const int row = DBGrid1->currentRow();
     if (!GoodsInfo->isOpen() || !core::CurrentListRow(*GoodsInfo, row) || row >= int(rows_.size()))
         return;
-    rental::OpenOrderWindow(rows_[row].FixNum, rows_[row].FixType);
+    documents::OpenOrderWindow(rows_[row].FixNum, rows_[row].FixType);
 }
 
 void TFrmGuakaojiesuanList::TbSearchClick() {

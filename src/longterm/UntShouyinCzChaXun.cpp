@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace longterm {
 
-rental::ReceiptQueryOptions ShouyinCzChaXunOptions() {
-    rental::ReceiptQueryOptions o;
+documents::ReceiptQueryOptions ShouyinCzChaXunOptions() {
+    documents::ReceiptQueryOptions o;
     o.syType = finance::SyKindLongTerm;
     o.formName = u"TFrmShouyinCzChaXun"_s;
     o.title = u"长租收款查询"_s;
@@ -23,6 +23,6 @@ rental::ReceiptQueryOptions ShouyinCzChaXunOptions() {
 }
 
 TFrmShouyinCzChaXun::TFrmShouyinCzChaXun(QWidget* parent)
-    : core::QueryListForm(rental::ReceiptQueryDefinition(ShouyinCzChaXunOptions()), parent) {}
+    : core::QueryListForm(documents::ReceiptQueryDefinition(ShouyinCzChaXunOptions()), parent) {}
 
 } // namespace longterm

@@ -4,6 +4,8 @@
 
 namespace rental {
 
+using reservations::registerReservationFeatures;
+
 void registerFeatures() {
     registerQueryFeatures();
     registerOrderFeatures();

@@ -5,7 +5,10 @@
 
 namespace rental {
 
-QString OrderOpeningProblem(const server::DocumentRecord& r) {
+using documents::DocumentInputProblem;
+using documents::NegativeAmountProblem;
+
+QString OrderOpeningProblem(const documents::server::DocumentRecord& r) {
     if (const QString missing = DocumentInputProblem(r, true); !missing.isEmpty())
         return missing;
     const qsizetype mode = SettlementCalculation::modeTexts().indexOf(r.QixianType.trimmed());

@@ -11,6 +11,6 @@ namespace rental {
 // minutes its billing mode includes, a period that ends after it begins, and prices, rent,
 // deposit and driver fee that are not negative. The first problem, in the window's words; empty
 // when none.
-QString OrderOpeningProblem(const server::DocumentRecord& r);
+QString OrderOpeningProblem(const documents::server::DocumentRecord& r);
 
 } // namespace rental

@@ -7,6 +7,8 @@
 
 namespace rental {
 
+using documents::RegisterRentalPrintLayouts;
+
 void registerOrderFeatures() {
     auto& registry = core::FeatureRegistry::instance();
     // 租赁开单: a new order; the lists and links of other modules open a saved one by its FixNum.

@@ -19,13 +19,15 @@
 
 namespace rental {
 
+using documents::NegativeAmountProblem;
+
 namespace {
 
 using core::excelimport::ImportMode;
 using core::excelimport::ImportRow;
 using core::excelimport::Options;
 using core::excelimport::RowRefused;
-using server::DocumentRecord;
+using documents::server::DocumentRecord;
 
 const QString kImportedOrders = QStringLiteral("CarRepInfo");
 const QString kImportOperation = QStringLiteral("租赁数据导入");
@@ -105,7 +107,7 @@ struct LaterStages {
                              + QStringLiteral("！"));
         if (settled() && !returned())
             throw RowRefused(QStringLiteral("已结算的租赁单必须有") + label("HuanCarDate") + QStringLiteral("！"));
-        if (const QString early = server::SettlementDateProblem(HuanCarDate, JiesuanDate); !early.isEmpty())
+        if (const QString early = documents::server::SettlementDateProblem(HuanCarDate, JiesuanDate); !early.isEmpty())
             throw RowRefused(early);
         for (const auto& [name, amount] : {std::pair{"SumMoneys", SumMoneys}, std::pair{"SumShoukMoney", SumShoukMoney}})
             if (const QString negative = NegativeAmountProblem(label(name), amount); !negative.isEmpty())
@@ -117,8 +119,8 @@ struct LaterStages {
 
     // The columns written, as the stage procedures leave them: picked up at the rental's begin,
     // the used time as a settlement stores it, the amount still owed from the totals.
-    std::vector<server::ColumnValue> columns(const DocumentRecord& order) const {
-        using server::ColumnValue;
+    std::vector<documents::server::ColumnValue> columns(const DocumentRecord& order) const {
+        using documents::server::ColumnValue;
         std::vector<ColumnValue> values;
         const QDateTime pickup = order.CarBeginDate;
         if (pickedUp())
@@ -131,10 +133,10 @@ struct LaterStages {
             values.push_back({QStringLiteral("HuanCarLichen"), moneyToDb(HuanCarLichen)});
         if (settled()) {
             values.push_back({QStringLiteral("JiesuanDate"), db::dateTimeToDb(JiesuanDate)});
-            const server::UsedTime used = server::PeriodUsedTime(order.CarBeginDate, HuanCarDate);
-            values.push_back({QStringLiteral("UsCarDay"), server::countToDb(used.days)});
-            values.push_back({QStringLiteral("UsCarHour"), server::countToDb(used.hours)});
-            values.push_back({QStringLiteral("UsCarMinute"), server::countToDb(used.minutes)});
+            const documents::server::UsedTime used = documents::server::PeriodUsedTime(order.CarBeginDate, HuanCarDate);
+            values.push_back({QStringLiteral("UsCarDay"), documents::server::countToDb(used.days)});
+            values.push_back({QStringLiteral("UsCarHour"), documents::server::countToDb(used.hours)});
+            values.push_back({QStringLiteral("UsCarMinute"), documents::server::countToDb(used.minutes)});
         }
         if (SumMoneys)
             values.push_back({QStringLiteral("SumMoneys"), moneyToDb(SumMoneys)});
@@ -303,7 +305,7 @@ bool numberTaken(db::Connection& conn, const QString& number) {
 // out, and what the row tells of its later stages, through the gate of the import.
 void addOrder(db::Connection& conn, const ImportRow& row, const Options& options) {
     DocumentRecord order;
-    order.FixType = server::kRentalKind;
+    order.FixType = documents::server::kRentalKind;
     fillOpening(order, row);
     const LaterStages stages(row);
     completeOrder(conn, order, DocumentRecord(), row, options, !stages.returned());
@@ -319,14 +321,14 @@ void addOrder(db::Connection& conn, const ImportRow& row, const Options& options
         order.CarCode = core::server::fn_GetDanCode(conn, order.CarDate, kImportSeries);
     // A returned order no longer holds its car.
     if (!stages.returned())
-        server::RefuseScheduleClash(conn, kImportOperation, server::BookingOf(order, server::kScheduleRental), false);
+        documents::server::RefuseScheduleClash(conn, kImportOperation, documents::server::BookingOf(order, documents::server::kScheduleRental), false);
     order.InputMan = options.operatorId.trimmed();
-    server::InsertDocument(conn, order);
+    documents::server::InsertDocument(conn, order);
     // The owner's share of an order already out was fixed when the car left: not known here.
     if (!stages.pickedUp())
-        server::markAffiliation(conn, server::WritePath::Import, options.operatorId, order.FixNum, order.CarCPH, true);
+        documents::server::markAffiliation(conn, documents::server::WritePath::Import, options.operatorId, order.FixNum, order.CarCPH, true);
     if (stages.any()) {
-        server::WriteGate gate(conn, {server::WritePath::Import, order.FixNum, options.operatorId, kImportOperation, {},
+        documents::server::WriteGate gate(conn, {documents::server::WritePath::Import, order.FixNum, options.operatorId, kImportOperation, {},
                                       std::nullopt});
         gate.update(stages.columns(order));
     }
@@ -346,8 +348,8 @@ void modifyOrder(db::Connection& conn, const ImportRow& row, const Options& opti
         options.departFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + options.departFilter;
     const QVariant id = conn.scalar(
         QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE CarCode = ? AND COALESCE(FixType, 0) = ?") + stores,
-        {number, server::kRentalKind});
-    const auto stored = id.isValid() ? server::LoadDocument(conn, id.toLongLong()) : std::nullopt;
+        {number, documents::server::kRentalKind});
+    const auto stored = id.isValid() ? documents::server::LoadDocument(conn, id.toLongLong()) : std::nullopt;
     if (!stored)
         throw RowRefused(QStringLiteral("无此租赁单：") + number);
     // Only the cells that hold a value change the order; an empty cell keeps what is stored.
@@ -361,7 +363,7 @@ void modifyOrder(db::Connection& conn, const ImportRow& row, const Options& opti
                     {stored->FixNum})
             .isValid();
     completeOrder(conn, order, *stored, given, options, !returned);
-    server::P_RepZulinInfoSave(conn, order, options.operatorId, false, &*stored);
+    documents::server::P_RepZulinInfoSave(conn, order, options.operatorId, false, &*stored);
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 
 namespace rental {
 
+using documents::server::FlagSealed;
+using documents::server::FlagVoid;
+using documents::server::KindReservation;
+using reservations::ShowYuyueChaXunSelect;
+using reservations::YuyuePickNotTakenUp;
+
 namespace {
 
 std::optional<int> optionalInt(const db::Query& q, int column) {

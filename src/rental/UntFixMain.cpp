@@ -40,6 +40,26 @@
 
 namespace rental {
 
+using documents::AskCarSchedule;
+using documents::CheckOrderCar;
+using documents::DocumentAction;
+using documents::DocumentWindow;
+using documents::GateNeed;
+using documents::LoadStoredOrderTerms;
+using documents::OrderDue;
+using documents::OrderForm;
+using documents::OrderPricing;
+using documents::OrderSms;
+using documents::PricingFields;
+using documents::PrintRentalContract;
+using documents::PrintRentalSettlement;
+using documents::SaveOrder;
+using documents::ScheduleAnswer;
+using documents::SendOrderSms;
+using documents::server::FlagDepositTaken;
+using documents::server::FlagSealed;
+using documents::server::KindRental;
+
 namespace {
 
 const QString kOrderCaption = QStringLiteral("租赁单");
@@ -249,7 +269,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     settleForm();
 }
 
-void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
+void TFrmFixInfo::showRecord(const documents::server::DocumentRecord& r) {
     showIdentityCustomerCar(r);
     showOrderFields(r);
     showAmount(DayMaxLichen, r.DayMaxLichen);
@@ -265,7 +285,7 @@ void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
 
 void TFrmFixInfo::LoadOrder(qint64 id) {
     if (id > 0) {
-        const auto record = server::LoadDocument(core::DM_data->conn(), id);
+        const auto record = documents::server::LoadDocument(core::DM_data->conn(), id);
         if (record && record->FixType == KindRental) {
             takeLoaded(*record);
             pricing_->showStored([&] { showRecord(*record); });
@@ -391,8 +411,8 @@ bool TFrmFixInfo::ValidateOrder() {
     return problem.isEmpty() || tell(problem);
 }
 
-server::DocumentRecord TFrmFixInfo::collect() const {
-    server::DocumentRecord r = collectOrder(KindRental);
+documents::server::DocumentRecord TFrmFixInfo::collect() const {
+    documents::server::DocumentRecord r = collectOrder(KindRental);
     // The period's end field shows an extended order's end in force; the contract's end stays.
     if (pricing_->storedTerms().extended())
         r.CarEndDate = pricing_->storedTerms().contractEnd;
@@ -414,7 +434,7 @@ bool TFrmFixInfo::Save() {
         return false;
     // The stored rent and total always follow the prices shown.
     CalcOrderMoney();
-    server::DocumentRecord order = collect();
+    documents::server::DocumentRecord order = collect();
     const qint64 before = currentId();
     const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, kNewOrderRight, [&] {
         if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))

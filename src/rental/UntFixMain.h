@@ -26,15 +26,17 @@ class TDateEdit;
 class TMoneyEdit;
 } // namespace core
 
-namespace rental {
-
+namespace documents {
 class OrderPricing;
 class TFrmFixOnther;
+} // namespace documents
+
+namespace rental {
 
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
 // document actions and the launchers of the stage dialogs.
-class TFrmFixInfo : public DocumentWindow, public OrderForm {
+class TFrmFixInfo : public documents::DocumentWindow, public documents::OrderForm {
     Q_OBJECT
 public:
     // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
@@ -53,7 +55,7 @@ public:
     void LockSettledFields();
     // The gate before every action on the saved order (DocumentGate.h): refused without a message
     // while the order is not saved; money, audit and the stages also refuse a void order.
-    bool CheckAction(core::RightFlag right, GateNeed need = GateNeed::NotVoid);
+    bool CheckAction(core::RightFlag right, documents::GateNeed need = documents::GateNeed::NotVoid);
     bool ValidateOrder();
     bool Save();
     // Pricing (OrderPricing): reason 0 car entered, 1 mode chosen, 2 customer filled.
@@ -66,7 +68,7 @@ public:
     void CollectDepositClick();
     void RefundExcessClick();
     // 审核/反审核/封单/反封单 and 作废/彻底删除 (the last two ask first); a delete shows a new order.
-    void DocumentActionClick(DocumentAction action);
+    void DocumentActionClick(documents::DocumentAction action);
     void PrintContractClick();
     void PrintSettlementClick();
     // Fills the order from the open reservation with this number (nothing changes and the
@@ -101,15 +103,15 @@ private:
     void reloadAccessories();
     void addInfoButtons(QVBoxLayout* side);
     void fillLists();
-    void showRecord(const server::DocumentRecord& r);
-    server::DocumentRecord collect() const;
+    void showRecord(const documents::server::DocumentRecord& r);
+    documents::server::DocumentRecord collect() const;
     void updateButtons();
     // The document actions' menus, the message menu and the reservation import of YdCarCode.
     void buildActionMenus(QBoxLayout* side, QBoxLayout* bottom);
     void importTypedReservation();
 
     bool sealed_ = false;
-    OrderPricing* pricing_ = nullptr;
+    documents::OrderPricing* pricing_ = nullptr;
     QString importedReservation_;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace rental {
+namespace reservations {
 
 // Registers the reservation window, its money dialogs, lists and analyses in the feature registry.
 void registerReservationFeatures();
 
-} // namespace rental
+} // namespace reservations

@@ -13,7 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::addDocked;
 
 void registerReservationFeatures() {
     auto& registry = core::FeatureRegistry::instance();
@@ -36,4 +38,4 @@ void registerReservationFeatures() {
     RegisterReservationStagePrintLayouts();
 }
 
-} // namespace rental
+} // namespace reservations

@@ -4,7 +4,9 @@
 #include "core/print/PrintBookkeeping.h"
 #include "documents/OrderPrint.h"
 
-namespace rental {
+namespace reservations {
+
+using documents::RentalPrintData;
 
 void RegisterReservationPrintLayout() {
     core::PrintLayout layout;
@@ -14,4 +16,4 @@ void RegisterReservationPrintLayout() {
     core::RegisterFixDanjuLayout(kPrintReservation, std::move(layout));
 }
 
-} // namespace rental
+} // namespace reservations

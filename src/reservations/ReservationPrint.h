@@ -1,10 +1,10 @@
 #pragma once
 
-namespace rental {
+namespace reservations {
 
 // The printed reservation (print kind 20, template "预约单.rmf"), fed like the rental order's
 // layouts (RentalPrintData). Registered at start-up with the reservation window.
 inline constexpr int kPrintReservation = 20;
 void RegisterReservationPrintLayout();
 
-} // namespace rental
+} // namespace reservations

@@ -3,12 +3,12 @@
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
 
-namespace rental {
+namespace reservations {
 
-server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
-                                      bool clashAccepted, const server::DocumentRecord* loaded) {
+documents::server::SavedDocument SaveReservation(db::Connection& conn, documents::server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted, const documents::server::DocumentRecord* loaded) {
     db::Transaction tx(conn);
-    const server::SavedDocument saved =
+    const documents::server::SavedDocument saved =
         server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID, clashAccepted, loaded);
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
@@ -16,4 +16,4 @@ server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentReco
     return saved;
 }
 
-} // namespace rental
+} // namespace reservations

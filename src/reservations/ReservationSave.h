@@ -2,7 +2,7 @@
 
 #include "reservations/server/ReservationSave.h"
 
-namespace rental {
+namespace reservations {
 
 // Saves a reservation with what belongs to its save, in one transaction: the reservation
 // (P_RepZulinInfoSave_Yuyue) and the link of the incoming call it was taken for (callId > 0).
@@ -11,7 +11,7 @@ namespace rental {
 // `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
 // `loaded`: the reservation as the window loaded it (none for a new one): the save merges the edit
 // with what other writers stored since and refuses only a field both changed.
-server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
-                                      bool clashAccepted = false, const server::DocumentRecord* loaded = nullptr);
+documents::server::SavedDocument SaveReservation(db::Connection& conn, documents::server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted = false, const documents::server::DocumentRecord* loaded = nullptr);
 
-} // namespace rental
+} // namespace reservations

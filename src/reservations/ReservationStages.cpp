@@ -17,7 +17,22 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace rental {
+namespace reservations {
+
+using documents::CheckDocumentAction;
+using documents::GateNeed;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewModeField;
+using documents::NewPeriodField;
+using documents::NewTextField;
+using documents::RentalPrintData;
+using documents::ShowAmount;
+using documents::ShowColumns;
+using documents::StageFormGrid;
+using documents::StageRecorded;
+using documents::StageRow;
+using documents::server::KindRental;
 
 namespace {
 
@@ -101,4 +116,4 @@ void ReservationCarFields::show(const StageRow& row) {
         ShowAmount(CarDayPrice, row.money(QStringLiteral("ZujinMoneys")));
 }
 
-} // namespace rental
+} // namespace reservations

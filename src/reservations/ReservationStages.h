@@ -17,10 +17,12 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
-
+namespace documents {
 class StageFormGrid;
 class StageRow;
+} // namespace documents
+
+namespace reservations {
 
 // The sheets of a reservation's money steps, each in the template named after it: the
 // cancellation (print kind 21, "预约取消单.rmf"), the deposit refund (22, "预约退定金单.rmf")
@@ -50,10 +52,10 @@ public:
 
     // Lays the fields out; `refundLabels` names fuel and mode as the refund dialog does
     // ("油电", "期限模式"), else as the cancellation does ("燃    油", "计费模式").
-    void addTo(StageFormGrid& form, bool refundLabels) const;
+    void addTo(documents::StageFormGrid& form, bool refundLabels) const;
     // The columns the fields read.
     static QString columns();
-    void show(const StageRow& row);
+    void show(const documents::StageRow& row);
 
     QLineEdit* CarCPH = nullptr;
     QLineEdit* CarName = nullptr;
@@ -71,4 +73,4 @@ private:
     bool byAmount_;
 };
 
-} // namespace rental
+} // namespace reservations

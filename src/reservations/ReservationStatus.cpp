@@ -3,7 +3,10 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 
-namespace rental {
+namespace reservations {
+
+using documents::server::FlagDepositTaken;
+using documents::server::FlagVoid;
 
 QString ReservationStatusText(const ReservationState& s) {
     QString text;
@@ -45,4 +48,4 @@ std::optional<ReservationState> LoadReservationState(db::Connection& conn, qint6
     return s;
 }
 
-} // namespace rental
+} // namespace reservations

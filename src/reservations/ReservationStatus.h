@@ -9,7 +9,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental {
+namespace reservations {
 
 // What the status line of a reservation sums up: its bits, the deposit refunded or transferred
 // so far and what remains of it, the charges collected on cancellation, whether the deposit went
@@ -32,4 +32,4 @@ QString ReservationStatusText(const ReservationState& state);
 // is gone. Database errors propagate.
 std::optional<ReservationState> LoadReservationState(db::Connection& conn, qint64 fixNum, bool takenUp);
 
-} // namespace rental
+} // namespace reservations

@@ -8,7 +8,7 @@ class DataGrid;
 }
 
 // The windows of the reservations (预约单, CarRepInfo rows of kind 1) that other windows open.
-namespace rental {
+namespace reservations {
 
 // "预约单": opens a new reservation window (fixNum -1: a new reservation) and shows it
 // non-modally. `list`: the opener's list, followed with 上一条/下一条 (may be null); `phone`
@@ -30,4 +30,4 @@ enum YuyuePickerMode : int {
 // The number of the reservation chosen, empty when none was.
 QString ShowYuyueChaXunSelect(int mode);
 
-} // namespace rental
+} // namespace reservations

@@ -4,7 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::ReceiptQueryDefinition;
+using documents::ReceiptQueryOptions;
 
 ReceiptQueryOptions DingjinChaXunOptions() {
     ReceiptQueryOptions o;
@@ -25,4 +28,4 @@ ReceiptQueryOptions DingjinChaXunOptions() {
 TFrmDingjinChaXun::TFrmDingjinChaXun(QWidget* parent)
     : core::QueryListForm(ReceiptQueryDefinition(DingjinChaXunOptions()), parent) {}
 
-} // namespace rental
+} // namespace reservations

@@ -2,11 +2,11 @@
 
 #include "documents/UntShouyinChaXun.h"
 
-namespace rental {
+namespace reservations {
 
 // The options of the reservation deposit receipts query: the ledger rows of reservations
 // (SyType -1: deposits taken, cancellation receipts, deposit refunds).
-ReceiptQueryOptions DingjinChaXunOptions();
+documents::ReceiptQueryOptions DingjinChaXunOptions();
 
 // "收定金查询": the receipts list over the reservations' ledger rows.
 class TFrmDingjinChaXun : public core::QueryListForm {
@@ -15,4 +15,4 @@ public:
     explicit TFrmDingjinChaXun(QWidget* parent = nullptr);
 };
 
-} // namespace rental
+} // namespace reservations

@@ -13,7 +13,33 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace rental {
+namespace reservations {
+
+using documents::AmountOf;
+using documents::CheckStaffChoice;
+using documents::ChosenStaffCode;
+using documents::DateOrServerTime;
+using documents::GateNeed;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::ShowAmount;
+using documents::ShowColumns;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::StageDialog;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageProcedure;
+using documents::StageRecorded;
+using documents::StageRow;
+using documents::StageTell;
+using documents::server::FlagDepositTaken;
+using documents::server::FlagSealed;
+using documents::server::FlagVoid;
+using documents::server::KindRental;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -150,4 +176,4 @@ void ShowDingjinZhuanyi(qint64 fixNum, core::DataGrid* list) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace reservations

@@ -16,7 +16,21 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace rental {
+namespace reservations {
+
+using documents::DepositRefundDialog;
+using documents::DepositRefundKind;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::ShowColumns;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -31,7 +45,7 @@ StageKind refundKind() {
 
 DepositRefundKind reservationRefund() {
     DepositRefundKind refund;
-    refund.path = server::WritePath::ReservationDepositRefund;
+    refund.path = documents::server::WritePath::ReservationDepositRefund;
     refund.receiptSummary = QStringLiteral("预约退定金");
     refund.receipt.syKind = finance::SyKindReservation;
     refund.receipt.cancelText = QStringLiteral("退定金取消, 如需要调整数据请重新保存！");
@@ -106,4 +120,4 @@ void ShowTuiDingjin(qint64 fixNum, core::DataGrid* list) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace reservations

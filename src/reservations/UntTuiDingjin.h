@@ -6,11 +6,11 @@
 class QComboBox;
 class QLineEdit;
 
-namespace rental {
+namespace reservations {
 
 // "退还定金": pays back all or part of a reservation's collected deposit (its 定金), showing the
 // reservation's car and cancellation beside it.
-class TFrmTuiDingjin : public DepositRefundDialog {
+class TFrmTuiDingjin : public documents::DepositRefundDialog {
     Q_OBJECT
 public:
     explicit TFrmTuiDingjin(QWidget* parent = nullptr);
@@ -22,8 +22,8 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool mayPrint() override;
 };
 
-} // namespace rental
+} // namespace reservations

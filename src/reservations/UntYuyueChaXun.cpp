@@ -10,7 +10,22 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::AddOrderColumn;
+using documents::AddOrderColumns;
+using documents::ApplyOrderConditions;
+using documents::DocumentBatchMenu;
+using documents::DocumentBatchRights;
+using documents::OrderConditionTable;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::StateColumns;
+using documents::TFrmDocumentQuery;
+using documents::VoidCheck;
+using documents::server::FlagSealed;
+using documents::server::FlagVoid;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -78,9 +93,9 @@ core::ListDefinition YuyueChaXunDefinition() {
     table.states = {u"未租赁"_s, u"已租赁"_s, u"超期未租"_s, u"已收定金"_s, u"定金未退完"_s, u"定金已退完"_s,
                     u"未打印"_s, u"已打印"_s, u"未确认"_s, u"已确认"_s, u"已取消"_s, u"已定金转租金"_s,
                     u"未定金转租金"_s};
-    table.texts = conditions::ReservationTexts();
-    table.textsWorded = conditions::ReservationTextsWorded();
-    table.otherFields = conditions::ReservationOtherFields();
+    table.texts = documents::conditions::ReservationTexts();
+    table.textsWorded = documents::conditions::ReservationTextsWorded();
+    table.otherFields = documents::conditions::ReservationOtherFields();
     ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
 
@@ -155,4 +170,4 @@ QString ShowYuyueChaXunSelect(int mode) {
     return core::QueryListForm::ShowAsPicker(std::make_unique<TFrmYuyueChaXun>(), mode).code.trimmed();
 }
 
-} // namespace rental
+} // namespace reservations

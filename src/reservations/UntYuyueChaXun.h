@@ -2,14 +2,14 @@
 
 #include "documents/DocumentQueryList.h"
 
-namespace rental {
+namespace reservations {
 
 // "预约查询": the reservations under the filters of the query panel, with whether a rental order
 // took each up and how its deposit stands as text and row colour, the deposit and money totals,
 // the batch menu (confirm, cancel, delete and their reverses through the documents' gate), the
 // reservation window as detail, and the reservation picker (ShowYuyueChaXunSelect, whose modes
 // are declared in rental/Reservations.h).
-class TFrmYuyueChaXun : public TFrmDocumentQuery {
+class TFrmYuyueChaXun : public documents::TFrmDocumentQuery {
     Q_OBJECT
 public:
     explicit TFrmYuyueChaXun(QWidget* parent = nullptr);
@@ -28,4 +28,4 @@ void OpenReservationDetail(core::QueryListForm& f, const QVariant& key);
 // the first column of its unit price.
 void ShowReservationRentUnderSwitch28(core::QueryListForm& f);
 
-} // namespace rental
+} // namespace reservations

@@ -10,7 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::AddOrderColumn;
+using documents::AddOrderColumns;
+using documents::ApplyOrderConditions;
+using documents::OrderConditionTable;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::StateColumns;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -43,9 +52,9 @@ core::ListDefinition YuyueChaoqiDefinition() {
     table.persons = {u"制单员"_s, u"经手人"_s, u"业务员"_s, u"打印员"_s, u"确认员"_s};
     // By the start against the server's time: passed, or after it less switch 25's days.
     table.states = {u"超期未租"_s, u"预约即将到期"_s};
-    table.texts = conditions::ReservationTexts();
-    table.textsWorded = conditions::ReservationTextsWorded();
-    table.otherFields = conditions::ReservationOtherFields();
+    table.texts = documents::conditions::ReservationTexts();
+    table.textsWorded = documents::conditions::ReservationTextsWorded();
+    table.otherFields = documents::conditions::ReservationOtherFields();
     table.otherFields.removeAll(u"取消原因"_s);
     table.otherFields.removeAll(u"退定金说明"_s);
     ApplyOrderConditions(d, table);
@@ -63,4 +72,4 @@ TFrmYuyueChaoqi::TFrmYuyueChaoqi(QWidget* parent) : core::QueryListForm(YuyueCha
     COMcheck->setCurrentIndex(0); // 超期未租
 }
 
-} // namespace rental
+} // namespace reservations

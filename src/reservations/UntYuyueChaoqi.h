@@ -2,7 +2,7 @@
 
 #include "core/lists/QueryListForm.h"
 
-namespace rental {
+namespace reservations {
 
 // "预约超期": the reservations still open (neither cancelled nor taken up by a rental order), by
 // default those whose start has passed (超期未租), on request those due (即将到期: starting after
@@ -17,4 +17,4 @@ public:
 // The list's declaration (columns, conditions, the reservation window as detail).
 core::ListDefinition YuyueChaoqiDefinition();
 
-} // namespace rental
+} // namespace reservations

@@ -40,7 +40,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rental {
+namespace reservations {
+
+using documents::AskCarSchedule;
+using documents::DocumentAction;
+using documents::DocumentForm;
+using documents::DocumentGateRefusal;
+using documents::DocumentWindow;
+using documents::FixOntherInfo;
+using documents::GateNeed;
+using documents::OrderPricing;
+using documents::PricingFields;
+using documents::PricingVariant;
+using documents::ScheduleAnswer;
+using documents::SetDocumentSmsRows;
+using documents::kScheduleReservation;
+using documents::server::FlagAudited;
+using documents::server::FlagDepositTaken;
+using documents::server::FlagSealed;
+using documents::server::FlagVoid;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -248,7 +267,7 @@ void TFrmYuyueDan::ClearYuyueForm(bool keepCustomer) {
     settleForm();
 }
 
-void TFrmYuyueDan::showRecord(const server::DocumentRecord& r) {
+void TFrmYuyueDan::showRecord(const documents::server::DocumentRecord& r) {
     showIdentityCustomerCar(r);
     showAmount(CarDayPrice, core::GetSysbaseValue(kTotalsSwitch) == 1 ? r.ZujinMoneys : r.CarDayPrice);
     showAmount(YajinMoneys, r.YajinMoneys);
@@ -267,7 +286,7 @@ void TFrmYuyueDan::LoadYuyue(qint64 id) {
                         {id, int(KindReservation)})
                 .toLongLong()
             > 0;
-        const auto record = visible ? server::LoadDocument(conn, id) : std::nullopt;
+        const auto record = visible ? documents::server::LoadDocument(conn, id) : std::nullopt;
         if (record) {
             takeLoaded(*record);
             showRecord(*record);
@@ -323,9 +342,9 @@ bool TFrmYuyueDan::ValidateYuyue() {
     return checkSharedInput(false);
 }
 
-server::DocumentRecord TFrmYuyueDan::collect() const {
+documents::server::DocumentRecord TFrmYuyueDan::collect() const {
     // The reservation as loaded, so that what the window does not show stays as loaded.
-    server::DocumentRecord r = loaded_;
+    documents::server::DocumentRecord r = loaded_;
     FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
     r.CarCode = CarCode->text().trimmed();
@@ -345,7 +364,7 @@ bool TFrmYuyueDan::Save() {
         focused->clearFocus();
     if (!core::CheckNumberEdits(this) || !ValidateYuyue())
         return false;
-    server::DocumentRecord reservation = collect();
+    documents::server::DocumentRecord reservation = collect();
     const qint64 before = currentId();
     const bool saved = writeDocument(QStringLiteral("UntYuyueDan"), before < 1, kNewReservationRight, [&] {
         // A reservation taken up in the meantime keeps the rule of the window's 保存.
@@ -491,4 +510,4 @@ void ShowYuyueDan(qint64 fixNum, core::DataGrid* list, const QString& phone, qin
     window->show();
 }
 
-} // namespace rental
+} // namespace reservations

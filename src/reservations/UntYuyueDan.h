@@ -21,16 +21,18 @@ class TDateEdit;
 class TMoneyEdit;
 } // namespace core
 
-namespace rental {
-
+namespace documents {
 class OrderPricing;
 class TFrmFixOnther;
+} // namespace documents
+
+namespace reservations {
 
 // "预约单": the reservation window. A customer books a car (or only a billing mode and a period)
 // ahead of the rental and may pay a deposit in advance; the window enters and edits one
 // reservation, prices it from the vehicle register, saves it, takes its deposit, confirms it and
 // opens its cancellation, refund and transfer dialogs.
-class TFrmYuyueDan : public DocumentWindow, public DocumentForm {
+class TFrmYuyueDan : public documents::DocumentWindow, public documents::DocumentForm {
     Q_OBJECT
 public:
     // id: the reservation's FixNum, or -1 for a new one; list: the opener's list, followed with
@@ -101,14 +103,14 @@ private:
     void buildForm();
     void buildActions();
     void fillLists();
-    void showRecord(const server::DocumentRecord& r);
-    server::DocumentRecord collect() const;
+    void showRecord(const documents::server::DocumentRecord& r);
+    documents::server::DocumentRecord collect() const;
     void updateButtons();
     // Turns the window to a new reservation.
     void turnToNew();
 
     bool takenUp_ = false;
-    OrderPricing* pricing_ = nullptr;
+    documents::OrderPricing* pricing_ = nullptr;
 };
 
-} // namespace rental
+} // namespace reservations

@@ -9,7 +9,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::AnalysedDocuments;
+using documents::BusinessAnalysisColumns;
+using documents::BusinessAnalysisResult;
+using documents::KeptRankingPanelOf;
+using documents::OrderAnalysisForm;
+using documents::OrderAnalysisOptions;
+using documents::OrderGrouping;
+using documents::PersonOrder;
+using documents::ReadBusinessAnalysis;
+using documents::ShowBusinessCounts;
 
 namespace {
 
@@ -21,8 +32,8 @@ OrderAnalysisOptions reservationAnalysisOptions() {
     o.groupingLabel = u"统计方式→"_s;
     o.groupings = ReservationGroupings();
     o.documents = AnalysedDocuments::Reservations;
-    o.texts = conditions::ReservationAnalysisTexts(true);
-    o.otherFields = conditions::ReservationAnalysisOtherFields(false);
+    o.texts = documents::conditions::ReservationAnalysisTexts(true);
+    o.otherFields = documents::conditions::ReservationAnalysisOtherFields(false);
     o.columns = BusinessAnalysisColumns();
     o.exportTitles = {u"预约信息表(数量)"_s};
     o.statusNote = u"说明：数量是预约有效笔数(不含取消预约单)"_s;
@@ -49,4 +60,4 @@ void TFrmYuyueFx::runQuery() {
     StatusPaneNum->setText(u"合计:"_s + QString::number(GoodsInfo->totalRows()));
 }
 
-} // namespace rental
+} // namespace reservations

@@ -10,7 +10,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental {
+namespace reservations {
+
+using documents::AnalysedDocuments;
+using documents::LoadReservationRanking;
+using documents::OrderAnalysisOptions;
+using documents::RankingForm;
+using documents::ReservationRanking;
+using documents::ReservationRankingMeasures;
+using documents::ReservationRankingRow;
 
 namespace {
 
@@ -58,8 +66,8 @@ OrderAnalysisOptions rankingOptions() {
     o.groupings = ReservationGroupings();
     o.documents = AnalysedDocuments::Reservations;
     o.withCancelled = true;
-    o.texts = conditions::ReservationAnalysisTexts(false);
-    o.otherFields = conditions::ReservationAnalysisOtherFields(true);
+    o.texts = documents::conditions::ReservationAnalysisTexts(false);
+    o.otherFields = documents::conditions::ReservationAnalysisOtherFields(true);
     o.columns = rankingColumns(withRentalAmount());
     o.exportTitles = {kTitle};
     return o;
@@ -95,4 +103,4 @@ void TFrmYuyuePaiming::showRanking(const ReservationRanking& ranking) {
     StatusPaneOther->setText(ranking.totals.otherText());
 }
 
-} // namespace rental
+} // namespace reservations

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace rental {
+namespace reservations {
 
 // "预约排行榜": groups of reservations (months, stores, cars, purposes, sources, introducers,
 // salesmen) ranked by the measure chosen in 排序方式 - valid or cancelled reservations, their
@@ -13,7 +13,7 @@ namespace rental {
 // 3, with the deposits and the other amounts totalled in the status bar. Cancelled reservations
 // take part: counted apart and in the amounts. Docked; logs under "预约排行榜".
 // The measure is a position in ReservationRankingMeasures().
-class TFrmYuyuePaiming : public RankingForm {
+class TFrmYuyuePaiming : public documents::RankingForm {
     Q_OBJECT
 public:
     explicit TFrmYuyuePaiming(QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ protected:
     void runQuery() override;
 
 private:
-    void showRanking(const ReservationRanking& ranking);
+    void showRanking(const documents::ReservationRanking& ranking);
 };
 
-} // namespace rental
+} // namespace reservations

@@ -23,7 +23,38 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace rental {
+namespace reservations {
+
+using documents::AmountOf;
+using documents::CheckDocumentAction;
+using documents::CheckStaffChoice;
+using documents::CheckStoredRefund;
+using documents::ChosenStaffCode;
+using documents::DateOrServerTime;
+using documents::GateNeed;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::RefillStaffField;
+using documents::SetDocumentSmsRows;
+using documents::ShowAmount;
+using documents::ShowColumns;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::StageDialog;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageReceiptKind;
+using documents::StageRow;
+using documents::StageTell;
+using documents::StoredDanjuFlags;
+using documents::TotalAfter;
+using documents::WriteWithReceipt;
+using documents::server::FlagDepositTaken;
+using documents::server::FlagSealed;
+using documents::server::FlagVoid;
+using documents::server::KindReservation;
 
 namespace {
 
@@ -35,7 +66,7 @@ StageKind cancellationKind() {
     // A taken-up reservation is refused with the cancellation's own message (checkInput), whatever
     // rights the operator holds.
     kind.need = GateNeed::TakenUp;
-    kind.path = server::WritePath::ReservationCancel;
+    kind.path = documents::server::WritePath::ReservationCancel;
     return kind;
 }
 
@@ -224,4 +255,4 @@ void ShowYuyueQuxiao(qint64 fixNum, core::DataGrid* list) {
     ui::execDialog(dialog);
 }
 
-} // namespace rental
+} // namespace reservations

@@ -7,7 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace rental {
+namespace reservations {
 
 // "预约取消结算": cancels a reservation and settles its money at that moment. Other charges
 // (a cancellation fee) make up the amount due; part of it may be collected now and part of the
@@ -15,7 +15,7 @@ namespace rental {
 // and marks the reservation cancelled; with switch 8 on, the net of the two goes through the
 // receipt dialog, written in the same transaction. A reservation taken up by a rental order, or
 // cancelled already, is not cancelled.
-class TFrmYuyueQuxiao : public StageDialog {
+class TFrmYuyueQuxiao : public documents::StageDialog {
     Q_OBJECT
 public:
     explicit TFrmYuyueQuxiao(QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool checkInput() override;
     bool commit() override;
     void afterSave() override;
@@ -57,4 +57,4 @@ private:
     bool loaded_ = false;
 };
 
-} // namespace rental
+} // namespace reservations

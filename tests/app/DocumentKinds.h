@@ -36,7 +36,7 @@ inline QDialog* openDocumentWindow(Kind kind, qint64 id) {
     case Kind::Rental:
         return rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
     case Kind::Reservation: {
-        auto* w = new rental::TFrmYuyueDan(id, nullptr, QString(), 0, QString());
+        auto* w = new reservations::TFrmYuyueDan(id, nullptr, QString(), 0, QString());
         w->show();
         return w;
     }

@@ -61,15 +61,15 @@ TEST_F(DocumentBatchesDbTest, DocumentsAlreadyInTheTargetStateAreNamedSo) {
         const char16_t* state;   // the state it brings a document to, as an order's batch names it
         const char16_t* reserved; // a reservation's
     } steps[] = {
-        {rental::BatchAudit, u"单据已审核", u"单据已确认"},
-        {rental::BatchUnaudit, u"单据未审核", u"单据未确认"},
-        {rental::BatchVoid, u"单据已作废", u"单据已取消"},
-        {rental::BatchUnvoid, u"单据未作废", u"单据未取消"},
+        {documents::BatchAudit, u"单据已审核", u"单据已确认"},
+        {documents::BatchUnaudit, u"单据未审核", u"单据未确认"},
+        {documents::BatchVoid, u"单据已作废", u"单据已取消"},
+        {documents::BatchUnvoid, u"单据未作废", u"单据未取消"},
     };
     QStringList faults;
     int batches = 0;
     const int lists = forEachList([&](const QString& feature, core::QueryListForm& form) {
-        if (!qobject_cast<rental::TFrmDocumentQuery*>(&form) || !form.PopupBatch)
+        if (!qobject_cast<documents::TFrmDocumentQuery*>(&form) || !form.PopupBatch)
             return;
         if (auto* voided = form.findChild<QCheckBox*>(u"CBZuofei"_s))
             voided->setChecked(true);
@@ -80,14 +80,14 @@ TEST_F(DocumentBatchesDbTest, DocumentsAlreadyInTheTargetStateAreNamedSo) {
             ++batches;
             const QString where = feature + u" "_s + action->text();
             const QString first = runOverAll(form, action);
-            if (first.contains(rental::DocumentChangedElsewhereText()))
+            if (first.contains(documents::DocumentChangedElsewhereText()))
                 faults << where + u" (first): "_s + first;
             // Every row is now in the action's state.
             const int rows = form.GoodsInfo->rowCount();
             const QString again = runOverAll(form, action);
             const bool reservations = form.definition().formName.contains(u"Yuyue"_s);
             const QString state = QString::fromUtf16(reservations ? step.reserved : step.state);
-            if (rows == 0 || again.contains(rental::DocumentChangedElsewhereText()) || again.count(state) != rows)
+            if (rows == 0 || again.contains(documents::DocumentChangedElsewhereText()) || again.count(state) != rows)
                 faults << where + u" (again, %1 rows): "_s.arg(rows) + again;
         }
     });

@@ -41,7 +41,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
+using documents::server::DocumentRecord;
 using testsupport::ScriptedUi;
 
 // Named, so that its names do not meet those of the other tests built in the same batch.
@@ -184,7 +184,7 @@ protected:
     }
     void TearDown() override {
         testsupport::deleteWindows<rental::TFrmFixInfo>();
-        testsupport::deleteWindows<rental::TFrmYuyueDan>();
+        testsupport::deleteWindows<reservations::TFrmYuyueDan>();
         testsupport::deleteWindows<longterm::TFrmChangZu>();
         testsupport::deleteWindows<longterm::TFrmGuaKao>();
         flushDeletes();
@@ -221,12 +221,12 @@ protected:
         r.KDSumMoney = m("900");
         switch (kind) {
         case Kind::Rental:
-            return rental::server::P_RepZulinInfoSave(conn(), r, u"ADMIN"_s).fixNum;
+            return documents::server::P_RepZulinInfoSave(conn(), r, u"ADMIN"_s).fixNum;
         case Kind::Reservation:
             r.ZujinMoneys.reset();
             r.KDSumMoney.reset();
             r.YjYajinMoneys = m("500");
-            return rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"ADMIN"_s).fixNum;
+            return reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"ADMIN"_s).fixNum;
         case Kind::LongTerm:
             r.QixianType = u"包月"_s;
             r.CarDayPrice.reset();
@@ -381,7 +381,7 @@ TEST_F(WindowChoicesDbTest, AModalPickerClosedWithoutAChoiceChangesNothing) {
     order.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
     order.CarEndDate = QDateTime(QDate(2026, 12, 4), QTime(10, 0));
     order.YdCarCode = number;
-    QPointer<QDialog> w = open(Kind::Rental, rental::server::P_RepZulinInfoSave(conn(), order, u"ADMIN"_s).fixNum);
+    QPointer<QDialog> w = open(Kind::Rental, documents::server::P_RepZulinInfoSave(conn(), order, u"ADMIN"_s).fixNum);
     activate(w);
     auto* taken = field<QLineEdit>(w, "YdCarCode");
     ASSERT_EQ(taken->text(), number);
@@ -406,7 +406,7 @@ TEST_F(WindowChoicesDbTest, MoreInformationClosedWithoutConfirmingChangesNothing
             activate(w);
             const QMap<QString, QString> before = shownValues(w);
             ui.expectDialog(u"TFrmFixOnther"_s, [byEscape](QDialog& d) {
-                auto& more = static_cast<rental::TFrmFixOnther&>(d);
+                auto& more = static_cast<documents::TFrmFixOnther&>(d);
                 d.show();
                 QTest::keyClicks(more.Email, u"li@example.com"_s);
                 QTest::keyClicks(more.QQCode, u"10001"_s);
@@ -457,14 +457,14 @@ TEST_F(WindowChoicesDbTest, ARefusedReceiptShowsTheStoredMoneyAndClosingAsksNoth
             if (c.kind == Kind::Reservation) {
                 finance::WriteReceipt(desk, receipttest::documentReceipt(finance::SyKindReservation, id, m("500"),
                                                                          u"预约收定金"_s),
-                                      rental::DepositCollection(id, m("500"), rental::KindReservation, u"0002"_s));
+                                      documents::DepositCollection(id, m("500"), documents::server::KindReservation, u"0002"_s));
             } else {
                 const bool longTerm = c.kind == Kind::LongTerm;
-                const auto figures = rental::LoadOwedFigures(desk, id);
+                const auto figures = documents::LoadOwedFigures(desk, id);
                 finance::WriteReceipt(desk,
                                       receipttest::documentReceipt(longTerm ? finance::SyKindLongTerm : finance::SyKindRental,
                                                                    id, m("400"), u"收款"_s),
-                                      rental::RentCollection({id, *figures, u"0002"_s, u"其他"_s}, longTerm));
+                                      documents::RentCollection({id, *figures, u"0002"_s, u"其他"_s}, longTerm));
             }
             auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
             if (c.kind != Kind::Reservation)
@@ -483,9 +483,9 @@ TEST_F(WindowChoicesDbTest, ARefusedReceiptShowsTheStoredMoneyAndClosingAsksNoth
         if (c.kind == Kind::Reservation) {
             EXPECT_TRUE(field<QLineEdit>(w, "YajinMoneys")->isReadOnly()) << "the deposit shows as taken";
         } else {
-            const auto stored = rental::LoadOrderMoneyState(conn(), id);
+            const auto stored = documents::LoadOrderMoneyState(conn(), id);
             ASSERT_TRUE(stored);
-            EXPECT_EQ(field<QLabel>(w, "LabelMoneys")->text(), rental::OrderMoneyText(*stored));
+            EXPECT_EQ(field<QLabel>(w, "LabelMoneys")->text(), documents::OrderMoneyText(*stored));
             EXPECT_TRUE(field<QLabel>(w, "LabelMoneys")->text().contains(u"已收400.00元"_s));
         }
         EXPECT_EQ(field<QLineEdit>(w, "CarName")->text(), carName(c.kind)) << "the document's car as written";

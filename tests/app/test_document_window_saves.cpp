@@ -41,7 +41,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
+using documents::server::DocumentRecord;
 using testsupport::ScriptedUi;
 
 namespace {
@@ -135,7 +135,7 @@ protected:
     }
     void TearDown() override {
         testsupport::deleteWindows<rental::TFrmFixInfo>();
-        testsupport::deleteWindows<rental::TFrmYuyueDan>();
+        testsupport::deleteWindows<reservations::TFrmYuyueDan>();
         testsupport::deleteWindows<longterm::TFrmChangZu>();
         testsupport::deleteWindows<longterm::TFrmGuaKao>();
         platform::report::setPrintHook({});
@@ -164,12 +164,12 @@ protected:
         switch (kind) {
         case Kind::Rental:
             r.CarCPH = u"粤A00001"_s;
-            return rental::server::P_RepZulinInfoSave(conn(), r, u"ADMIN"_s).fixNum;
+            return documents::server::P_RepZulinInfoSave(conn(), r, u"ADMIN"_s).fixNum;
         case Kind::Reservation:
             r.CarCPH = u"粤A00002"_s;
             r.ZujinMoneys.reset();
             r.KDSumMoney.reset();
-            return rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"ADMIN"_s).fixNum;
+            return reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"ADMIN"_s).fixNum;
         case Kind::LongTerm:
             r.CarCPH = u"粤A00003"_s;
             r.QixianType = u"包月"_s;
@@ -216,7 +216,7 @@ protected:
     void colleagueWrites(db::Connection& at, Colleague what, qint64 id) {
         switch (what) {
         case Colleague::Print:
-            rental::server::RecordDocumentPrint(at, id, u"0002"_s, kWindowSavesNow);
+            documents::server::RecordDocumentPrint(at, id, u"0002"_s, kWindowSavesNow);
             break;
         case Colleague::Receipt: // as a receipt writes the document: the bit and the totals
             testsupport::seedExec(
@@ -440,9 +440,9 @@ TEST_F(WindowSavesDbTest, AVoidedDocumentIsShownVoidAndTakesNoInput) {
         Kind kind;
         QString caption;
         int docKind;
-    } cases[] = {{Kind::Rental, u"租赁单"_s, rental::KindRental},
-                 {Kind::LongTerm, u"长租单"_s, rental::KindLongTerm},
-                 {Kind::Affiliation, u"挂靠合同"_s, rental::KindAffiliation}};
+    } cases[] = {{Kind::Rental, u"租赁单"_s, documents::server::KindRental},
+                 {Kind::LongTerm, u"长租单"_s, documents::server::KindLongTerm},
+                 {Kind::Affiliation, u"挂靠合同"_s, documents::server::KindAffiliation}};
     for (const auto& c : cases) {
         SCOPED_TRACE(nameOf(c.kind));
         const qint64 id = create(c.kind);
@@ -451,7 +451,7 @@ TEST_F(WindowSavesDbTest, AVoidedDocumentIsShownVoidAndTakesNoInput) {
         const QString number = w->findChild<QLineEdit*>(u"CarCode"_s)->text();
         ScriptedUi ui;
         ui.expectBox(kTitle, u"确定要作废%1 %2 吗？"_s.arg(c.caption, number), QMessageBox::Yes);
-        ui.expectBox(kTitle, rental::DocumentActionDoneText(rental::DocumentAction::Void, c.docKind));
+        ui.expectBox(kTitle, documents::DocumentActionDoneText(documents::DocumentAction::Void, c.docKind));
         w->findChild<QAction*>(u"N_Void"_s)->trigger();
         EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
         EXPECT_EQ(w->findChild<QLabel*>(u"LabelFlag"_s)->text(), u"已作废"_s);

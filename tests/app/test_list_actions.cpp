@@ -220,12 +220,12 @@ const std::vector<Driver>& drivers() {
         std::vector<Driver> d;
         const auto add = [&d](std::vector<Driver> more) { d.insert(d.end(), more.begin(), more.end()); };
         add(documentDrivers("rental::TFrmZulinChaXun", &kRentals, false, true, true));
-        add(documentDrivers("rental::TFrmYuyueChaXun", &kReservations, true, true, false));
+        add(documentDrivers("reservations::TFrmYuyueChaXun", &kReservations, true, true, false));
         add(documentDrivers("longterm::TFrmChangZuChaXun", &kLongTerm, false, true, true));
         add(documentDrivers("longterm::TFrmGuakaoChaXun", &kAffiliations, false, false, true));
         add(ledgerDrivers("finance::TFrmShouFuChaXun", &kDetailLedger));
-        add(ledgerDrivers("rental::TFrmShouyinChaXun", &kRentalLedger));
-        add(ledgerDrivers("rental::TFrmDingjinChaXun", &kDepositLedger));
+        add(ledgerDrivers("documents::TFrmShouyinChaXun", &kRentalLedger));
+        add(ledgerDrivers("reservations::TFrmDingjinChaXun", &kDepositLedger));
         add(ledgerDrivers("longterm::TFrmShouyinCzChaXun", &kLongTermLedger));
         add(ledgerDrivers("longterm::TFrmGuaKaoFkChaXun", &kAffiliationLedger));
         add({{"finance::TFrmFinInvoiceInOut", u"批量打印", &kInvoices, nullptr, nullptr, printIt},

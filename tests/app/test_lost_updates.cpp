@@ -20,7 +20,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
+using documents::server::DocumentRecord;
 
 namespace {
 
@@ -55,7 +55,7 @@ DocumentRecord document(const QString& plate) {
 // A document window: it loads the record and sends it back through its kind's save.
 Open documentWindow(const std::function<void(db::Connection&, DocumentRecord&)>& save) {
     return [save](db::Connection& conn, const QVariant& key) -> Save {
-        auto shown = std::make_shared<DocumentRecord>(*rental::server::LoadDocument(conn, key.toLongLong()));
+        auto shown = std::make_shared<DocumentRecord>(*documents::server::LoadDocument(conn, key.toLongLong()));
         return [&conn, shown, save](const QString& typed) {
             DocumentRecord r = *shown;
             r.Notes = typed;
@@ -65,10 +65,10 @@ Open documentWindow(const std::function<void(db::Connection&, DocumentRecord&)>&
 }
 
 void saveOrder(db::Connection& conn, DocumentRecord& r) {
-    rental::server::P_RepZulinInfoSave(conn, r, u"0001"_s);
+    documents::server::P_RepZulinInfoSave(conn, r, u"0001"_s);
 }
 void saveReservation(db::Connection& conn, DocumentRecord& r) {
-    rental::server::P_RepZulinInfoSave_Yuyue(conn, r, u"0001"_s);
+    reservations::server::P_RepZulinInfoSave_Yuyue(conn, r, u"0001"_s);
 }
 void saveLongTerm(db::Connection& conn, DocumentRecord& r) {
     longterm::server::P_RepChangzuInfoSave(conn, r, {}, u"0001"_s);
@@ -90,13 +90,13 @@ const Editor kLoadedRowEditors[] = {
     {"rental order", "CarRepInfo", "FixNum", "Notes",
      [](db::Connection& conn) {
          DocumentRecord r = document(u"粤A00001"_s);
-         return QVariant(rental::server::P_RepZulinInfoSave(conn, r, u"0001"_s).fixNum);
+         return QVariant(documents::server::P_RepZulinInfoSave(conn, r, u"0001"_s).fixNum);
      },
      documentWindow(&saveOrder)},
     {"reservation", "CarRepInfo", "FixNum", "Notes",
      [](db::Connection& conn) {
          DocumentRecord r = document(u"粤A00003"_s);
-         return QVariant(rental::server::P_RepZulinInfoSave_Yuyue(conn, r, u"0001"_s).fixNum);
+         return QVariant(reservations::server::P_RepZulinInfoSave_Yuyue(conn, r, u"0001"_s).fixNum);
      },
      documentWindow(&saveReservation)},
     {"long-term order", "CarRepInfo", "FixNum", "Notes",
@@ -111,7 +111,7 @@ const Editor kLoadedRowEditors[] = {
          return conn.scalar(u"SELECT MAX(FixNum) FROM CarRepInfo WHERE FixType = 3"_s);
      },
      [](db::Connection& conn, const QVariant& key) -> Save {
-         const qint64 version = rental::server::LoadDocument(conn, key.toLongLong())->RowVersion;
+         const qint64 version = documents::server::LoadDocument(conn, key.toLongLong())->RowVersion;
          return [&conn, key, version](const QString& typed) { saveContract(conn, key.toLongLong(), version, typed); };
      }},
     {"customer", "CustomInfo", "CustomID", "CustomName",

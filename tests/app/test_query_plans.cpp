@@ -1201,7 +1201,7 @@ TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
         for (const int grouping : {byMonth, byStore, byCar, bySalesman, byDriver}) {
             SCOPED_TRACE(grouping);
             int kept = 0;
-            for (const RanStatement& s : analysisStatements<rental::TFrmZulinYingyeFx>(grouping)) {
+            for (const RanStatement& s : analysisStatements<documents::TFrmZulinYingyeFx>(grouping)) {
                 const bool totals = s.sql.contains(grouping == byCar ? u"FROM CarRepInfoCarDays t"_s
                                                                      : u"FROM CarRepInfoDays t"_s);
                 if (!totals && !documents.match(s.sql).hasMatch())
@@ -1326,7 +1326,7 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
          }},
         // 租赁排行榜 and 毛利分析: the part month at the start (CarAnalysesOfWholeMonths for the rest).
         {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar, QDate(2024, 1, 15)); }},
-        {"预约排行榜", [&] { return analysisStatements<rental::TFrmYuyuePaiming>(byCar); }},
+        {"预约排行榜", [&] { return analysisStatements<reservations::TFrmYuyuePaiming>(byCar); }},
         {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar, QDate(2024, 1, 15)); }},
     };
     static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);

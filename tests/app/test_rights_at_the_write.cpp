@@ -218,7 +218,7 @@ protected:
     }
     void TearDown() override {
         testsupport::deleteWindows<rental::TFrmFixInfo>();
-        testsupport::deleteWindows<rental::TFrmYuyueDan>();
+        testsupport::deleteWindows<reservations::TFrmYuyueDan>();
         testsupport::deleteWindows<longterm::TFrmChangZu>();
         testsupport::deleteWindows<longterm::TFrmGuaKao>();
         ui::setDialogHook({});
@@ -270,7 +270,7 @@ protected:
             return w;
         }
         if (name == u"TFrmYuyueDan"_s) {
-            auto* w = new rental::TFrmYuyueDan(-1, nullptr, {}, 0, u"粤A00001"_s);
+            auto* w = new reservations::TFrmYuyueDan(-1, nullptr, {}, 0, u"粤A00001"_s);
             choose(w->DepartID, u"一号店"_s);
             w->UserName->setText(u"李四"_s);
             w->MobilePhone->setText(u"13800000001"_s);
@@ -300,7 +300,7 @@ protected:
     static void save(QWidget* window) {
         if (auto* w = qobject_cast<rental::TFrmFixInfo*>(window))
             w->Save();
-        else if (auto* w = qobject_cast<rental::TFrmYuyueDan*>(window))
+        else if (auto* w = qobject_cast<reservations::TFrmYuyueDan*>(window))
             w->Save();
         else if (auto* w = qobject_cast<longterm::TFrmChangZu*>(window))
             w->Save();

@@ -314,9 +314,9 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
     };
     qint64 orderId = 0;
     const auto saveOrder = [&](bool isNew, int store) {
-        rental::server::DocumentRecord order;
+        documents::server::DocumentRecord order;
         if (!isNew)
-            order = *rental::server::documentMap().load(conn(), orderId);
+            order = *documents::server::documentMap().load(conn(), orderId);
         else {
             order.CarCPH = u"粤A00001"_s;
             order.UserName = u"李四"_s;
@@ -325,7 +325,7 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         }
         order.DepartID = store;
         try {
-            const auto saved = rental::server::P_RepZulinInfoSave(conn(), order, kClerk);
+            const auto saved = documents::server::P_RepZulinInfoSave(conn(), order, kClerk);
             if (isNew)
                 orderId = saved.fixNum;
             return true;

@@ -24,7 +24,7 @@ struct KindWindow {
 const std::vector<KindWindow>& kindWindows() {
     static const std::vector<KindWindow> kinds{
         {"rental", [] { rental::ShowFixInfo(-1, nullptr, QString(), 0, QString()); }},
-        {"reservation", [] { rental::ShowYuyueDan(-1); }},
+        {"reservation", [] { reservations::ShowYuyueDan(-1); }},
         {"long-term", [] { longterm::ShowChangZu(-1); }},
         {"affiliation", [] { longterm::ShowGuaKao(-1); }},
     };

@@ -96,7 +96,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     app::prepareDatabase(*ws);
 
     // A save: a new rental order takes its number and is written.
-    rental::server::DocumentRecord order;
+    documents::server::DocumentRecord order;
     order.CarDate = QDateTime(QDate(2026, 12, 1), QTime(9, 45));
     order.DepartID = store;
     order.UserName = u"李四"_s;
@@ -107,7 +107,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     order.CarEndDate = QDateTime(QDate(2026, 12, 4), QTime(10, 0));
     order.ZujinMoneys = Money::parse(u"400"_s);
     order.YewuMan = u"0001"_s;
-    const auto saved = rental::server::P_RepZulinInfoSave(*ws, order, u"0001"_s);
+    const auto saved = documents::server::P_RepZulinInfoSave(*ws, order, u"0001"_s);
     ASSERT_GT(saved.fixNum, 0);
 
     // A receipt for it, with its number and the document's total.
@@ -122,7 +122,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     r.cash = {cash, *Money::parse(u"400"_s)};
     r.comeNote = u"租赁收款"_s;
     finance::WriteReceipt(*ws, r,
-                          rental::RentCollection({saved.fixNum, *rental::LoadOwedFigures(*ws, saved.fixNum),
+                          documents::RentCollection({saved.fixNum, *documents::LoadOwedFigures(*ws, saved.fixNum),
                                                   u"ADMIN"_s, u"PC1"_s}));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE FixNum = ?"_s, {saved.fixNum}).toInt(), 1);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),

@@ -9,16 +9,16 @@
 #include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
-#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarReportsIndex.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/DayTotals.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/CarTotals.h"
+#include "documents/totals/CustomerTotals.h"
+#include "documents/totals/DayTotals.h"
+#include "documents/totals/DocumentDays.h"
+#include "documents/totals/DocumentTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
 #include "finance/server/SummaryIndexes.h"
@@ -518,9 +518,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, ZujinMoneys) VALUES "
          "('A', 0, '2026-11-03 10:00:00', 1, 8, 500, 100), ('B', 0, '2026-11-20 10:00:00', 1, 0, 300, 50.5), "
          "('C', 0, '2026-11-21 10:00:00', 1, 4, 300, 7)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropDocumentTotalTriggers(conn()); },
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropDocumentTotalTriggers(conn()); },
                                 u"dorvane_document_months"_s, u"CarRepInfoMonth"_s,
-                                rental::server::kDocumentTotalsVersion);
+                                documents::totals::kDocumentTotalsVersion);
     const QString november = u"SELECT Docs || '/' || CAST(ZujinMoneys AS VARCHAR(20)) || '/' || CAST(YajinHeld AS VARCHAR(20)) "
                              "FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s;
     const auto figures = [&] {
@@ -539,8 +539,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheVisitTotalsFillsThemFromTheOrders) {
     exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('P1', '甲'), ('P2', '乙')"_s);
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult) VALUES "
          "('A', 0, '2026-11-03 10:00:00', 32, 'P1', NULL, '满意'), ('B', 2, '2026-11-20 10:00:00', 0, 'P1', 'P2', NULL)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropVisitTotalTriggers(conn()); }, u"dorvane_document_visits"_s,
-                                u"CarRepInfoVisits"_s, rental::server::kVisitTotalsVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropVisitTotalTriggers(conn()); }, u"dorvane_document_visits"_s,
+                                u"CarRepInfoVisits"_s, documents::totals::kVisitTotalsVersion);
     // P1: documents, visited, satisfied; P2 no more than his half of B.
     const auto figures = [&] {
         return rowsOf(reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {},
@@ -560,8 +560,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonTotalsFillsThemFromTheDocument
          "SumMoneys) VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'P1', NULL, 'P2', 100), "
          "('B', 2, '2026-11-20 10:00:00', 1, 0, 'P1', 'P2', NULL, 50), ('C', 1, '2026-11-21 10:00:00', 1, 0, 'P2', NULL, "
          "NULL, NULL)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropPersonTotalTriggers(conn()); }, u"dorvane_document_persons"_s,
-                                u"CarRepInfoPersons"_s, rental::server::kPersonTotalsVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropPersonTotalTriggers(conn()); }, u"dorvane_document_persons"_s,
+                                u"CarRepInfoPersons"_s, documents::totals::kPersonTotalsVersion);
     // Each person's orders, receivable and reservations.
     const auto figures = [&](bool salesmen) {
         const reports::ReportTable t =
@@ -618,8 +618,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRoleCountsFillsThemFromTheDocuments)
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DanjuFlags, InputMan, YewuMan, YewuMan2, PrintMan, "
          "PrintDate) VALUES ('A', 0, '2026-11-03 10:00:00', 0, 'P1', 'P1', 'P2', 'P2', '2026-12-01 08:00:00'), "
          "('B', 1, '2026-11-20 10:00:00', 4, 'P2', 'P1', 'P1', NULL, NULL)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropRoleCountTriggers(conn()); }, u"dorvane_document_roles"_s,
-                                u"CarRepInfoRoles"_s, rental::server::kRoleCountsVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropRoleCountTriggers(conn()); }, u"dorvane_document_roles"_s,
+                                u"CarRepInfoRoles"_s, documents::totals::kRoleCountsVersion);
     // Each person's 录单, 业务 and 打印 of November.
     const auto figures = [&] {
         return rowsOf(reports::server::P_RepSearch_Penson(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}),
@@ -637,8 +637,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayTotalsFillsThemFromTheDocuments) 
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YewuMan, YewuMan2, SumMoneys) VALUES "
          "('A', 0, '2026-11-03 10:00:00', 1, 0, 'P1', 'P2', 100), ('B', 2, '2026-11-03 23:00:00', 2, 0, ' P1', NULL, 50), "
          "('C', 1, '2026-11-21 10:00:00', 1, 0, 'P2', NULL, NULL), ('D', 0, '2026-11-03 10:00:00', NULL, 0, 'P1', NULL, 9)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropDayTotalTriggers(conn()); }, u"dorvane_document_days"_s,
-                                u"CarRepInfoDays"_s, rental::server::kDayTotalsVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropDayTotalTriggers(conn()); }, u"dorvane_document_days"_s,
+                                u"CarRepInfoDays"_s, documents::totals::kDayTotalsVersion);
     // Twice P1's orders and receivable of 3 November, every store together: half of A, B whole;
     // D has no store. Then the documents of store 1 that day.
     const auto figures = [&] {
@@ -649,7 +649,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayTotalsFillsThemFromTheDocuments) 
                           {kind, person})
                 .toString();
         };
-        return twice(rental::server::DaySalesman, u"P1"_s) + u' ' + twice(rental::server::DayDocuments, u""_s);
+        return twice(documents::totals::DaySalesman, u"P1"_s) + u' ' + twice(documents::totals::DayDocuments, u""_s);
     };
     EXPECT_EQ(figures(), u"3/200 2/200"_s);
     exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, SumMoneys = 10 WHERE CarCode = 'A'"_s);
@@ -664,8 +664,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayFiguresFillsThemFromTheDocuments)
          "('A', 0, '2026-11-03 10:00:00', ?, 0, 'KH1'), ('B', 0, '2026-11-03 23:59:59', ?, 0, NULL), "
          "('C', 0, '2026-11-04 00:00:00', ?, 0, NULL), ('D', 0, '2026-11-03 10:00:00', ?, 4, NULL)"_s,
          {store, store, store, store});
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropDocumentDayTriggers(conn()); },
-                                u"dorvane_document_day_docs"_s, u"CarRepInfoDayDocs"_s, rental::server::kDocumentDaysVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropDocumentDayTriggers(conn()); },
+                                u"dorvane_document_day_docs"_s, u"CarRepInfoDayDocs"_s, documents::totals::kDocumentDaysVersion);
     // Orders, members' and others' of 3 and 4 November: the void one counts nowhere.
     const auto figures = [&] {
         return rowsOf(reports::server::P_RepSearch_YingyeDaySum(conn(), QDate(2026, 11, 3), QDate(2026, 11, 4), -1, u"admin"_s),
@@ -684,9 +684,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
          "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'C001', '赵', 100), ('B', 2, '2026-11-20 10:00:00', 1, 0, "
          "' C001', '赵', 50), ('C', 0, '2026-11-21 10:00:00', 1, 4, 'C001', '赵', 7), ('D', 1, '2026-11-22 10:00:00', 1, "
          "0, NULL, '钱', 20)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropCustomerTotalTriggers(conn()); },
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropCustomerTotalTriggers(conn()); },
                                 u"dorvane_document_customer_months"_s, u"CarRepInfoCustomMonth"_s,
-                                rental::server::kCustomerTotalsVersion);
+                                documents::totals::kCustomerTotalsVersion);
     // C001 (a member without a record: no name) A and B, C void; 钱's reservation.
     const auto figures = [&] { return customerFigures(QDate(2026, 11, 1), QDate(2026, 12, 1), u"dd HH"_s); };
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 20 10"_s, u"钱 0 1 0.00 "_s}));
@@ -703,8 +703,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarTotalsFillsThemFromTheDocuments) 
          "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, '沪A001', '2026-11-05 10:00:00', 100), "
          "('B', 1, '2026-11-20 10:00:00', 1, 0, '沪A001', NULL, NULL), "
          "('C', 0, '2026-11-21 10:00:00', 1, 4, '沪A001', '2026-11-22 10:00:00', 7)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropCarTotalTriggers(conn()); }, u"dorvane_document_car_months"_s,
-                                u"CarRepInfoCarMonth"_s, rental::server::kCarTotalsVersion);
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropCarTotalTriggers(conn()); }, u"dorvane_document_car_months"_s,
+                                u"CarRepInfoCarMonth"_s, documents::totals::kCarTotalsVersion);
     // The car's reservations, orders and receivable in November (C is void).
     const auto figures = [&] {
         const reports::ReportTable t = reports::server::P_RepSearch_CarSum(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1),
@@ -726,9 +726,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarOrderTotalsFillsThemFromTheOrders
          "('B', 1, '2026-11-20 10:00:00', 1, 0, '沪A001', '轿车', 50), "
          "('C', 0, '2026-11-21 10:00:00', 1, 4, '沪A001', '轿车', 7), "
          "('D', 2, '2026-11-22 10:00:00', 1, 0, NULL, '轿车', 20)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropCarOrderTotalTriggers(conn()); },
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropCarOrderTotalTriggers(conn()); },
                                 u"dorvane_document_car_orders"_s, u"CarRepInfoCarOrders"_s,
-                                rental::server::kCarOrderTotalsVersion);
+                                documents::totals::kCarOrderTotalsVersion);
     // Each kept row: the car's key, void or not, the count and the receivable.
     const auto rows = [&] {
         db::Query q(conn(), u"SELECT Car, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders WHERE CarMonth = 202611 "
@@ -753,9 +753,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerYearTotalsFillsThemFromTheMo
          "VALUES ('A', 0, '2026-02-03 10:00:00', 1, 0, 'C001', '赵', 100), ('B', 2, '2026-11-20 10:00:00', 2, 0, "
          "'C001', '赵', 50), ('C', 0, '2026-12-21 10:00:00', 0, 0, 'C001', '赵', 7), ('D', 1, '2026-06-22 10:00:00', 1, "
          "0, NULL, '钱', 20)"_s);
-    upgradeFromBeforeKeptTotals([&] { rental::server::dropCustomerYearTotalTriggers(conn()); },
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropCustomerYearTotalTriggers(conn()); },
                                 u"dorvane_customer_month_years"_s, u"CarRepInfoCustomYear"_s,
-                                rental::server::kCustomerYearTotalsVersion);
+                                documents::totals::kCustomerYearTotalsVersion);
     // Over the year: C001's A and B (C is of no store), 钱's reservation.
     const auto figures = [&] { return customerFigures(QDate(2026, 1, 1), QDate(2027, 1, 1), u"MM-dd"_s); };
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 11-20"_s, u"钱 0 1 0.00 "_s}));
@@ -771,10 +771,10 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheKeptFiguresAddsThemToTheDocumentTota
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UsCarDay, CBSumMoney, "
          "JiesuanDate) VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'C001', 3, 30, '2026-11-06 10:00:00'), "
          "('B', 0, '2026-11-20 10:00:00', 1, 0, ' ', 2, NULL, NULL), ('C', 1, '2026-11-21 10:00:00', 1, 64, NULL, NULL, NULL, NULL)"_s);
-    rental::server::dropDocumentTotalTriggers(conn());
-    for (const QString& column : rental::server::DocumentTotalFigures())
+    documents::totals::dropDocumentTotalTriggers(conn());
+    for (const QString& column : documents::totals::DocumentTotalFigures())
         conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN "_s + column);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalFiguresVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {documents::totals::kDocumentTotalFiguresVersion - 1});
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     const auto november = [&](int kind) {
@@ -799,9 +799,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsAddsThemToTheDocume
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, GuakaoFlag) VALUES "
          "('A', 0, '2026-11-03 10:00:00', 1, 1), ('B', 0, '2026-11-20 10:00:00', 1, 2), "
          "('C', 0, '2026-11-21 10:00:00', 1, 3)"_s);
-    rental::server::dropDocumentTotalTriggers(conn());
+    documents::totals::dropDocumentTotalTriggers(conn());
     conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN AffiliatedDocs"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kAffiliatedDocsVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {documents::totals::kAffiliatedDocsVersion - 1});
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     const auto november = [&] {
@@ -823,10 +823,10 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheGrossProfitFiguresAddsThemToTheDocum
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, SumMoneys, CBSumMoney, CarBeginDate, CarEndDate) "
          "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 100, NULL, '2026-11-03 10:00:00', '2026-11-05 10:00:00'), "
          "('B', 0, '2026-11-20 10:00:00', 1, NULL, 30, NULL, '2026-11-22 10:00:00')"_s);
-    rental::server::dropDocumentTotalTriggers(conn());
+    documents::totals::dropDocumentTotalTriggers(conn());
     for (const QString& column : {u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s})
         conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN "_s + column);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kGrossProfitFiguresVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {documents::totals::kGrossProfitFiguresVersion - 1});
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     const auto november = [&] {
@@ -857,10 +857,10 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
 // a PostgreSQL database none.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarReportsIndexGetsIt) {
     if (isPostgres()) {
-        EXPECT_FALSE(hasIndex(rental::server::kCarReportsIndex));
+        EXPECT_FALSE(hasIndex(documents::server::kCarReportsIndex));
         return;
     }
-    expectStepRebuildsIndex(rental::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
+    expectStepRebuildsIndex(documents::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
 }
 
 // The step of the second salesman's report index gives a SQLite database that index, as a new
@@ -878,7 +878,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSecondSalesmanIndexGetsIt) {
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
     conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH)"_s);
     conn().execScript(u"CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate)"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {documents::totals::kDocumentTotalsVersion - 1});
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(indexText(u"ix_CarRepInfo_CarCPH"_s), QString());
@@ -893,7 +893,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
     for (const char* name : {"ix_Department_Name", "ix_DepartPeson_Name", "ix_Z_sys_user_Name"})
         expectStepRebuildsIndex(QString::fromLatin1(name), organisation::server::kNameIndexesVersion - 1);
-    expectStepRebuildsIndex(u"ix_CarRepInfo_DepartID_CarDate"_s, rental::server::kDocumentTotalsVersion - 1,
+    expectStepRebuildsIndex(u"ix_CarRepInfo_DepartID_CarDate"_s, documents::totals::kDocumentTotalsVersion - 1,
                             u"CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate)"_s);
 }
 
@@ -922,7 +922,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsRebuildsTheOccupanc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        expectStepRebuildsIndex(c.name, rental::server::kAffiliatedDocsVersion - 1, c.older);
+        expectStepRebuildsIndex(c.name, documents::totals::kAffiliatedDocsVersion - 1, c.older);
         if (!isPostgres())
             EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"_s, {c.name}).toInt(), 1);
     }

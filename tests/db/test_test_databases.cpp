@@ -96,7 +96,7 @@ void writeRowsAsATestDoes(db::Connection& c) {
     const QVariant store =
         testsupport::seedScalar(c, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0) RETURNING DepartID"_s);
     testsupport::seedExec(c, u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
-    rental::server::DocumentRecord order;
+    documents::server::DocumentRecord order;
     order.CarDate = testsupport::quietMoment();
     order.UserName = u"李四"_s;
     order.MobilePhone = u"13800000001"_s;
@@ -106,7 +106,7 @@ void writeRowsAsATestDoes(db::Connection& c) {
     order.CarEndDate = testsupport::quietMoment().addDays(3);
     order.ZujinMoneys = Money::parse(u"400"_s);
     order.KDSumMoney = Money::parse(u"400"_s);
-    rental::server::P_RepZulinInfoSave(c, order, u"0001"_s);
+    documents::server::P_RepZulinInfoSave(c, order, u"0001"_s);
     for (const char* amount : {"500", "-200"})
         testsupport::seedExec(c,
                               u"INSERT INTO FinSyInfo (SyInout, SyType, DanJucode, CarCode, DepartID, InputMan, SyMan, "

@@ -44,7 +44,7 @@ inline int AddStore(db::Connection& conn, const QString& name) {
 
 // 导出 of the form's active tab into `path`, the spreadsheet program not started; the name the
 // save dialog offers must contain `title`.
-inline void ExportActiveTab(rental::OrderAnalysisForm& form, const QString& title, const QString& path) {
+inline void ExportActiveTab(documents::OrderAnalysisForm& form, const QString& title, const QString& path) {
     platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
     {
         ScriptedUi ui;

@@ -32,7 +32,7 @@ namespace stagetest {
 // unchanged it goes without a question; after `change` 关闭 asks and No keeps it open with the
 // input, Escape asks again and Yes closes it; after `change` and a save (whose boxes `save`
 // scripts) 关闭 closes without a question.
-inline void expectStageAsksBeforeDiscarding(testsupport::ScriptedUi& ui, rental::StageDialog& d,
+inline void expectStageAsksBeforeDiscarding(testsupport::ScriptedUi& ui, documents::StageDialog& d,
                                             const std::function<void()>& change,
                                             const std::function<void()>& save) {
     const QString question = QStringLiteral("是否放弃未保存的修改？");
@@ -104,7 +104,7 @@ inline void closeReceipt(testsupport::ScriptedUi& ui) {
 
 // The return of the order with who settled it and when: by 王会计, returned at 09:30 and
 // settled at 09:40 of 2026-12-01.
-inline void fillReturn(rental::SettlementDialog& d) {
+inline void fillReturn(documents::SettlementDialog& d) {
     choose(d.HuanCarMan, QStringLiteral("王会计"));
     d.HuanCarDate->setText(QStringLiteral("2026-12-01 09:30"));
     choose(d.JiesuanMan, QStringLiteral("王会计"));

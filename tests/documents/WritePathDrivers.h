@@ -20,7 +20,7 @@
 namespace testsupport {
 
 struct WritePathDriver {
-    rental::server::WritePath path;
+    documents::server::WritePath path;
     // A document of the kind (CarRepInfo.FixType) the path can write, in the state its callers
     // ordinarily find it; its FixNum. test_write_paths.cpp asks for every kind the path accepts.
     std::function<qint64(db::Connection&, int kind)> make;
@@ -85,7 +85,7 @@ inline void CallStageAsLoaded(db::Connection& c, qint64 fixNum, const QString& p
     for (int p = 1; p < proc.parameterCount(); ++p) {
         const QString name = proc.parameterName(p).mid(1);
         if (name == QStringLiteral("LoadedColumns"))
-            typed[name] = rental::server::ColumnsFingerprint(c, fixNum, rental::server::StageKeptColumns(procedure));
+            typed[name] = documents::server::ColumnsFingerprint(c, fixNum, documents::server::StageKeptColumns(procedure));
         else if (name.startsWith(QStringLiteral("Loaded")))
             typed[name] =
                 c.scalar(QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(name.mid(6)), {fixNum});

@@ -41,7 +41,7 @@ TEST_F(CarRentDbTest, ListPriceOfTheKindTimesTheCustomersDiscount) {
         {u"K1", u"粤B99999", u"短租", "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rental::GetCarRent(QString::fromUtf16(c.code), QString::fromUtf16(c.plate), QString::fromUtf16(c.kind))
+        EXPECT_EQ(documents::GetCarRent(QString::fromUtf16(c.code), QString::fromUtf16(c.plate), QString::fromUtf16(c.kind))
                       .toPlainText(),
                   QString::fromLatin1(c.rent))
             << QString::fromUtf16(c.kind).toStdString() << " " << QString::fromUtf16(c.code).toStdString();

@@ -11,7 +11,7 @@
 #include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
-namespace server = rental::server;
+namespace server = documents::server;
 
 namespace {
 
@@ -55,9 +55,9 @@ TEST_F(ChargeableTimeDbTest, EveryStartedPeriodCounts) {
         EXPECT_EQ(server::fn_GetSumUseCarDay(p.begin, p.end), p.days);
         EXPECT_EQ(server::fn_GetSumUseCarHour(p.begin, p.end), p.hours);
         EXPECT_EQ(server::fn_GetSumUseCarMin(p.begin, p.end), p.minutes);
-        EXPECT_EQ(rental::SumUseCarDay(p.begin, p.end), p.days);
-        EXPECT_EQ(rental::SumUseCarHour(p.begin, p.end), p.hours);
-        EXPECT_EQ(rental::SumUseCarMin(p.begin, p.end), p.minutes);
+        EXPECT_EQ(documents::SumUseCarDay(p.begin, p.end), p.days);
+        EXPECT_EQ(documents::SumUseCarHour(p.begin, p.end), p.hours);
+        EXPECT_EQ(documents::SumUseCarMin(p.begin, p.end), p.minutes);
 
         exec(u"DELETE FROM CarRepInfo"_s);
         exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarBeginDate, CarEndDate) VALUES (0, 'T1', ?, ?)"_s,

@@ -40,8 +40,8 @@
 #include <iostream>
 
 using namespace Qt::StringLiterals;
-using rental::DocumentAction;
-using rental::server::DocumentRecord;
+using documents::DocumentAction;
+using documents::server::DocumentRecord;
 
 namespace {
 
@@ -201,19 +201,19 @@ private:
         case 3: {
             action_ = u"receipts"_s;
             const Money amount = Money::fromUnits(100 * random_.bounded(1, 4));
-            return book(id, amount, u"租赁收款"_s, rental::RentCollection(owed(id)));
+            return book(id, amount, u"租赁收款"_s, documents::RentCollection(owed(id)));
         }
         case 4: {
-            const rental::OwedFigures figures = *rental::LoadOwedFigures(conn_, id);
+            const documents::OwedFigures figures = *documents::LoadOwedFigures(conn_, id);
             const Money collected = figures.collected.value_or(Money());
             action_ = collected <= Money() ? u"voids"_s : u"voids paying back what was collected"_s;
             if (collected <= Money())
-                return rental::ApplyDocumentAction(id, DocumentAction::Void);
-            return book(id, -collected, u"租赁作废退款"_s, rental::VoidRefund({id, figures, clerk_, u"PC"_s}));
+                return documents::ApplyDocumentAction(id, DocumentAction::Void);
+            return book(id, -collected, u"租赁作废退款"_s, documents::VoidRefund({id, figures, clerk_, u"PC"_s}));
         }
         case 5:
             action_ = u"voids taken back"_s;
-            return rental::ApplyDocumentAction(id, DocumentAction::Unvoid);
+            return documents::ApplyDocumentAction(id, DocumentAction::Unvoid);
         case 6:
             action_ = u"returns settled at 600"_s;
             return stage(id, u"P_RepZulinInfoSave_HCJiesuan"_s,
@@ -222,19 +222,19 @@ private:
                           {u"JiesuanDate"_s, u"2026-11-13 10:30"_s}, {u"JiesuanMan"_s, clerk_}});
         case 7: {
             action_ = u"refunds of what a settled order collected beyond its due"_s;
-            const rental::OwedFigures figures = *rental::LoadOwedFigures(conn_, id);
-            const std::optional<Money> excess = rental::ExcessCollected(
+            const documents::OwedFigures figures = *documents::LoadOwedFigures(conn_, id);
+            const std::optional<Money> excess = documents::ExcessCollected(
                 figures, !conn_.scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull(), 0);
             if (!excess || *excess <= Money())
                 return u"nothing to refund"_s;
-            return book(id, -*excess, u"租赁退多收款"_s, rental::ExcessRefund({id, figures, clerk_, u"PC"_s}));
+            return book(id, -*excess, u"租赁退多收款"_s, documents::ExcessRefund({id, figures, clerk_, u"PC"_s}));
         }
         default: {
             const int flags = conn_.scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt();
             action_ = (flags & 8) == 0 ? u"deposits taken"_s : u"deposits paid back"_s;
             if ((flags & 8) == 0)
                 return book(id, Money::fromUnits(1000), u"租赁收押金"_s,
-                            rental::DepositCollection(id, Money::fromUnits(1000), 0, clerk_));
+                            documents::DepositCollection(id, Money::fromUnits(1000), 0, clerk_));
             const QVariant remaining = conn_.scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id});
             return stage(id, u"P_RepZulinInfoSave_Tuiya"_s,
                          {{u"TuiyaDate"_s, u"2026-11-12 10:00"_s}, {u"TuiyaMan"_s, clerk_},
@@ -244,15 +244,15 @@ private:
     }
 
     QString save(qint64 id, const std::function<void(DocumentRecord&)>& edit) {
-        const std::optional<DocumentRecord> loaded = rental::server::LoadDocument(conn_, id);
+        const std::optional<DocumentRecord> loaded = documents::server::LoadDocument(conn_, id);
         if (!loaded)
             return u"gone"_s;
         DocumentRecord edited = *loaded;
         edit(edited);
-        rental::server::P_RepZulinInfoSave(conn_, edited, clerk_, true, &*loaded);
+        documents::server::P_RepZulinInfoSave(conn_, edited, clerk_, true, &*loaded);
         return {};
     }
-    rental::OrderMoneyRequest owed(qint64 id) { return {id, *rental::LoadOwedFigures(conn_, id), clerk_, u"PC"_s}; }
+    documents::OrderMoneyRequest owed(qint64 id) { return {id, *documents::LoadOwedFigures(conn_, id), clerk_, u"PC"_s}; }
     QString book(qint64 id, const Money& amount, const QString& note, const finance::DocumentUpdate& update) {
         finance::Receipt r = receipttest::documentReceipt(finance::SyKindRental, id, amount, note);
         r.syMan = r.inputMan = clerk_;

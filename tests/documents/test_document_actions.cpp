@@ -12,8 +12,8 @@
 #include "documents/server/DocumentDelete.h"
 
 using namespace Qt::Literals::StringLiterals;
-using rental::DocumentAction;
-using rental::GateNeed;
+using documents::DocumentAction;
+using documents::GateNeed;
 
 namespace {
 
@@ -86,14 +86,14 @@ TEST_F(DocumentActionsDbTest, GateRefusesByRightVoidAndSeal) {
         SCOPED_TRACE(c.name);
         loginAs(c.operatorId);
         const qint64 id = addDocument(u"ZL-"_s + QString::number(++n), 0, c.flags);
-        EXPECT_EQ(rental::DocumentGateRefusal(id, c.right, c.need), c.expected);
+        EXPECT_EQ(documents::DocumentGateRefusal(id, c.right, c.need), c.expected);
     }
     // No document: a new order is refused without a word, a vanished one with its reason.
     testsupport::ScriptedUi ui;
-    EXPECT_FALSE(rental::CheckDocumentAction(-1, core::QxZulinCheck, GateNeed::AnyState));
-    EXPECT_EQ(rental::DocumentGateRefusal(987654, core::QxZulinCheck, GateNeed::AnyState), kGone);
+    EXPECT_FALSE(documents::CheckDocumentAction(-1, core::QxZulinCheck, GateNeed::AnyState));
+    EXPECT_EQ(documents::DocumentGateRefusal(987654, core::QxZulinCheck, GateNeed::AnyState), kGone);
     ui.expectBox(u"系统提示"_s, kGone);
-    EXPECT_FALSE(rental::CheckDocumentAction(987654, core::QxZulinCheck, GateNeed::AnyState));
+    EXPECT_FALSE(documents::CheckDocumentAction(987654, core::QxZulinCheck, GateNeed::AnyState));
 }
 
 // A right granted or revoked while the operator is logged in holds at his next action: the gate
@@ -108,17 +108,17 @@ TEST_F(DocumentActionsDbTest, RightsChangedSinceLoginHoldAtTheNextAction) {
     const auto revoke = [this](core::RightFlag f) {
         exec(u"DELETE FROM UserPower WHERE UserID = '0001' AND PowerID = ?"_s, {core::rightFlagId(f)});
     };
-    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), kNoRight);
+    EXPECT_EQ(documents::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), kNoRight);
     grant(core::QxZulinJiuyuan);
-    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), QString());
+    EXPECT_EQ(documents::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), QString());
     revoke(core::QxZulinCheck);
-    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinCheck, GateNeed::NotVoid), kNoRight);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Audit), kNoRight);
+    EXPECT_EQ(documents::DocumentGateRefusal(open, core::QxZulinCheck, GateNeed::NotVoid), kNoRight);
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Audit), kNoRight);
     EXPECT_EQ(flags(open), 0);
 
-    EXPECT_EQ(rental::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), kSealed);
+    EXPECT_EQ(documents::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), kSealed);
     grant(core::QxZulinFendanEdit);
-    EXPECT_EQ(rental::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), QString());
+    EXPECT_EQ(documents::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), QString());
 }
 
 // Each action changes exactly its bits (and the audit its man and date) and leaves one log row.
@@ -140,7 +140,7 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.log);
-        EXPECT_EQ(rental::ApplyDocumentAction(id, s.action), QString());
+        EXPECT_EQ(documents::ApplyDocumentAction(id, s.action), QString());
         EXPECT_EQ(flags(id), s.flagsAfter);
         EXPECT_EQ(logRows(QString::fromUtf8(s.log)), 1);
         if (s.action == DocumentAction::Audit) {
@@ -165,10 +165,10 @@ TEST_F(DocumentActionsDbTest, ActionsDoNotOverwriteAnotherWorkstation) {
     const qint64 open = addDocument(u"ZL-2"_s);
     addOperator(u"0004"_s, u"钱七"_s, 0, ids({core::QxZulinCheck, core::QxYuyueQuxiao}));
     loginAs(u"0004"_s);
-    const QString changed = rental::DocumentChangedElsewhereText();
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Audit), changed);
-    EXPECT_EQ(rental::ApplyDocumentAction(reservation, DocumentAction::Void), changed);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Unaudit), changed);
+    const QString changed = documents::DocumentChangedElsewhereText();
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Audit), changed);
+    EXPECT_EQ(documents::ApplyDocumentAction(reservation, DocumentAction::Void), changed);
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Unaudit), changed);
     EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {order}).toString(), u"0002"_s);
     EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {order})),
               QDateTime(QDate(2026, 11, 30), QTime(8, 0)));
@@ -208,27 +208,27 @@ TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
         SCOPED_TRACE(c.name);
         loginAs(c.operatorId);
         const qint64 id = addDocument(u"YY-"_s + QString::number(++n), 1, c.flags);
-        EXPECT_EQ(rental::DocumentGateRefusal(id, core::QxYuyueYayin, c.need), c.expected);
+        EXPECT_EQ(documents::DocumentGateRefusal(id, core::QxYuyueYayin, c.need), c.expected);
     }
 
     loginAs(u"0004"_s);
     const qint64 id = addDocument(u"YY-A"_s, 1, 8);
-    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Audit), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(id, DocumentAction::Audit), QString());
     EXPECT_EQ(logRows(u"确认预约单号：YY-A"_s), 1);
-    EXPECT_EQ(rental::DocumentActionDoneText(DocumentAction::Audit, 1), u"确认成功！"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Void), QString());
+    EXPECT_EQ(documents::DocumentActionDoneText(DocumentAction::Audit, 1), u"确认成功！"_s);
+    EXPECT_EQ(documents::ApplyDocumentAction(id, DocumentAction::Void), QString());
     EXPECT_EQ(flags(id), 8 | 2 | 4);
     EXPECT_EQ(scalar(u"SELECT BaotingMan || '/' || BaotingNote FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(),
               u"0004/批量取消"_s);
     EXPECT_TRUE(scalar(u"SELECT BaotingDate FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
-    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(id, DocumentAction::Unvoid), QString());
     EXPECT_EQ(logRows(u"反取消预约单号：YY-A"_s), 1);
     EXPECT_TRUE(scalar(u"SELECT BaotingMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
 
     loginAs(u"0005"_s);
     const qint64 taken = addDocument(u"YY-B"_s, 1, 64);
-    EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
+    EXPECT_EQ(documents::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
+    EXPECT_EQ(documents::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
     EXPECT_EQ(flags(taken), 64);
 }
 
@@ -241,20 +241,20 @@ TEST_F(DocumentActionsDbTest, ReservationCancelTakesTheCancellationRight) {
     const qint64 cancelled = addDocument(u"YY-D"_s, 1, 4);
 
     loginAs(u"0006"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), kNoRight);
-    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), kNoRight);
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Void), kNoRight);
+    EXPECT_EQ(documents::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), kNoRight);
     EXPECT_EQ(flags(open), 0);
     EXPECT_EQ(flags(cancelled), 4);
 
     loginAs(u"0007"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), QString());
-    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Void), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), QString());
     EXPECT_EQ(flags(open), 4);
     EXPECT_EQ(flags(cancelled), 0);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), kNoRight);
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Delete), kNoRight);
 
     loginAs(u"0006"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(open, DocumentAction::Delete), QString());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 0);
 }
 
@@ -272,12 +272,12 @@ TEST_F(DocumentActionsDbTest, ActionOnAStateChangedElsewhereChangesNothing) {
 
     const QString changed = u"单据已被其他用户修改，请重新打开"_s;
     for (const DocumentAction action : {DocumentAction::Void, DocumentAction::Seal, DocumentAction::Audit}) {
-        EXPECT_EQ(rental::ApplyDocumentAction(id, action, 0), changed);
+        EXPECT_EQ(documents::ApplyDocumentAction(id, action, 0), changed);
         EXPECT_EQ(flags(id), 2);
     }
     EXPECT_EQ(logRows(u"作废租赁单号：ZL-R"_s), 0);
     // Decided on what is stored now, it runs.
-    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Void), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(id, DocumentAction::Void), QString());
     EXPECT_EQ(flags(id), 2 | 4);
 }
 
@@ -306,18 +306,18 @@ TEST_F(DocumentActionsDbTest, RefusedActionsChangeNothing) {
         loginAs(c.operatorId);
         const qint64 id = addDocument(u"D-"_s + QString::number(++n), c.kind, c.flags);
         const int logsBefore = countRows(u"z_sys_log"_s);
-        EXPECT_EQ(rental::ApplyDocumentAction(id, c.action), c.expected);
+        EXPECT_EQ(documents::ApplyDocumentAction(id, c.action), c.expected);
         EXPECT_EQ(flags(id), c.flags);
         EXPECT_EQ(countRows(u"z_sys_log"_s), logsBefore);
     }
-    EXPECT_EQ(rental::ApplyDocumentAction(987654, DocumentAction::Audit), kGone);
+    EXPECT_EQ(documents::ApplyDocumentAction(987654, DocumentAction::Audit), kGone);
 }
 
 // A failing update is reported with the engine's text, never as done.
 TEST_F(DocumentActionsDbTest, FailedUpdateIsReported) {
     const qint64 id = addDocument(u"ZL-1"_s);
     refuseWrites(u"CarRepInfo"_s, u"blocked"_s);
-    const QString failure = rental::ApplyDocumentAction(id, DocumentAction::Audit);
+    const QString failure = documents::ApplyDocumentAction(id, DocumentAction::Audit);
     EXPECT_TRUE(failure.contains(u"blocked"_s)) << failure.toStdString();
     EXPECT_EQ(logRows(u"审核租赁单号：ZL-1"_s), 0);
 }
@@ -331,17 +331,17 @@ TEST_F(DocumentActionsDbTest, VoidReleasesWhatTheOrderHoldsAndUnvoidTakesItBack)
     exec(u"UPDATE CarRepInfo SET CarCPH = '粤A00001', CarBeginDate = '2026-12-02 10:00:00', "
          "CarEndDate = '2026-12-04 10:00:00' WHERE FixNum IN (?, ?)"_s,
          {reservation, order});
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Void), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Void), QString());
     EXPECT_EQ(flags(reservation), 0);
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
     EXPECT_EQ(flags(reservation), 64);
     EXPECT_EQ(flags(order), 0);
 
     // Voided again, and another order takes the reservation up meanwhile.
-    ASSERT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Void), QString());
+    ASSERT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Void), QString());
     const qint64 other = addDocument(u"ZL-2"_s, 0, 0, u"YD-1"_s);
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 64 WHERE FixNum = ?"_s, {reservation});
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), u"预约单 YD-1 不存在、已取消或已被使用！"_s);
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Unvoid), u"预约单 YD-1 不存在、已取消或已被使用！"_s);
     EXPECT_EQ(flags(order), 4);
 
     // Free of the reservation, the order still meets the other order's booking of the car.
@@ -350,11 +350,11 @@ TEST_F(DocumentActionsDbTest, VoidReleasesWhatTheOrderHoldsAndUnvoidTakesItBack)
          "CarEndDate = '2026-12-05 10:00:00' WHERE FixNum = ?"_s,
          {other});
     setSwitch(21, 2);
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid),
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Unvoid),
               u"车辆 粤A00001 2026-12-03 10:00 至 2026-12-05 10:00 已被租赁单 ZL-2 占用"_s);
     EXPECT_EQ(flags(order), 4);
     setSwitch(21, 0);
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
     EXPECT_EQ(flags(order), 0);
 }
 
@@ -384,7 +384,7 @@ TEST_F(DocumentDeleteDbTest, DeletesTheDocumentWithItsRowsAndGivesBackTheReserva
     addBelongings(order);
     addBelongings(other);
 
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Delete), QString());
     EXPECT_EQ(rowsOf(u"CarRepInfo"_s, order), 0);
     for (const QString& table : {u"CarRepInfo_Change"_s, u"FixRepInfo_Change"_s, u"FixRepInfo_Img"_s})
         EXPECT_EQ(rowsOf(table, order), 0) << table.toStdString();
@@ -397,7 +397,7 @@ TEST_F(DocumentDeleteDbTest, DeletesTheDocumentWithItsRowsAndGivesBackTheReserva
     EXPECT_EQ(rowsOf(u"FixRepInfo_Img"_s, other), 1);
 
     // A reservation still named by another rental order stays taken up.
-    EXPECT_EQ(rental::ApplyDocumentAction(second, DocumentAction::Delete), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(second, DocumentAction::Delete), QString());
     EXPECT_EQ(flags(shared), 64);
 }
 
@@ -409,7 +409,7 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
     exec(u"INSERT INTO FinSyInfo (SyType, FixNum, CarCode, SumMoneys) VALUES (0, ?, 'ZL-2', 100)"_s, {paid});
     const auto refusal = [this](qint64 id) {
         try {
-            rental::server::P_RepZulinInfoDel(conn(), id, u"0002"_s);
+            documents::server::P_RepZulinInfoDel(conn(), id, u"0002"_s);
         } catch (const db::Refused& e) {
             return e.message();
         }
@@ -439,7 +439,7 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
     EXPECT_EQ(countRows(u"z_sys_log"_s), 2) << "the deletes of ZL-3 and YD-3 only";
     // The operator holding seal edit passes the gate, but the procedure still keeps the sealed one.
     loginAs(u"0002"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);
+    EXPECT_EQ(documents::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);
 }
 
 // A rental order holding its reservation's deposit moved into the rent (定金转租金) holds money
@@ -455,16 +455,16 @@ TEST_F(DocumentDeleteDbTest, RefusesAnOrderHoldingItsReservationsMovedDeposit) {
     ASSERT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {order})),
               Money::fromUnits(300));
     const QString refusal = u"单据已有预约定金转入租金，不能删除，请作废！"_s;
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
     loginAs(u"0002"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
+    EXPECT_EQ(documents::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
     EXPECT_EQ(rowsOf(u"CarRepInfo"_s, order), 1);
     EXPECT_EQ(flags(reservation), 8 | 64);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {reservation})),
               Money());
     // A later order carrying the same number holds none of it: it may go.
     const qint64 later = addDocument(u"ZL-6"_s, 0, 0, u"YD-5"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(later, DocumentAction::Delete), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(later, DocumentAction::Delete), QString());
 }
 
 } // namespace

@@ -20,8 +20,8 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
-using rental::server::P_RepZulinInfoSave;
+using documents::server::DocumentRecord;
+using documents::server::P_RepZulinInfoSave;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(DocumentSaveDbTest, NumbersNewOrdersAndKeepsThemOnUpdate) {
     const auto updated = P_RepZulinInfoSave(conn(), first, u"0002"_s);
     EXPECT_EQ(updated.carCode, u"ZL20261201-0001"_s);
     EXPECT_EQ(updated.fixNum, saved.fixNum);
-    const auto stored = rental::server::LoadDocument(conn(), saved.fixNum);
+    const auto stored = documents::server::LoadDocument(conn(), saved.fixNum);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->UserName, u"王五"_s);
     EXPECT_EQ(stored->InputMan, u"0001"_s);
@@ -104,14 +104,14 @@ TEST_F(DocumentSaveDbTest, WhatTheOrderOwesIsWrittenOnlyWhenItChanges) {
     ASSERT_EQ(owed(), Money::parse(u"400"_s));
     EXPECT_EQ(versionOf(r.FixNum), 0) << "the new order's row is written once, with what it owes";
 
-    r = *rental::server::LoadDocument(conn(), r.FixNum);
+    r = *documents::server::LoadDocument(conn(), r.FixNum);
     const qint64 before = versionOf(r.FixNum);
     r.Notes = u"客户要求白色"_s;
     P_RepZulinInfoSave(conn(), r, u"0001"_s);
     EXPECT_EQ(versionOf(r.FixNum), before + 1);
     EXPECT_EQ(owed(), Money::parse(u"400"_s));
 
-    r = *rental::server::LoadDocument(conn(), r.FixNum);
+    r = *documents::server::LoadDocument(conn(), r.FixNum);
     r.ZujinMoneys = Money::parse(u"600"_s);
     P_RepZulinInfoSave(conn(), r, u"0001"_s);
     EXPECT_EQ(owed(), Money::parse(u"600"_s));
@@ -248,7 +248,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     swapped.KDSumMoney = Money::parse(u"1200"_s);
     swapped.RowVersion = versionOf(id);
     P_RepZulinInfoSave(conn(), swapped, u"0001"_s);
-    auto stored = rental::server::LoadDocument(conn(), id);
+    auto stored = documents::server::LoadDocument(conn(), id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->CarCPH, u"粤A00002"_s);
     EXPECT_EQ(stored->UserName, u"王五"_s);
@@ -268,7 +268,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     settled.KDSumMoney = Money::parse(u"1"_s);
     settled.RowVersion = versionOf(id);
     P_RepZulinInfoSave(conn(), settled, u"0001"_s);
-    stored = rental::server::LoadDocument(conn(), id);
+    stored = documents::server::LoadDocument(conn(), id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Notes, u"已结清"_s);
     EXPECT_EQ(stored->CarCPH, u"粤A00002"_s);
@@ -358,7 +358,7 @@ TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
             {id});
         std::thread other([&] {
             auto conn = testsupport::openSecondConnection(*first);
-            auto loaded = rental::server::LoadDocument(*conn, id);
+            auto loaded = documents::server::LoadDocument(*conn, id);
             started = true;
             loaded->CarCPH = u"粤A00002"_s;
             loaded->YajinMoneys = Money::parse(u"800"_s);
@@ -390,7 +390,7 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
     testsupport::seedExec(*first, u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
     // Two saved orders, so that neither save waits for a new number.
     const auto orderFor = [](db::Connection& conn, const QString& number) {
-        DocumentRecord r = *rental::server::LoadDocument(
+        DocumentRecord r = *documents::server::LoadDocument(
             conn, conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong());
         r.YdCarCode = u"YY-1"_s;
         return r;
@@ -421,7 +421,7 @@ TEST_F(DocumentSaveDbTest, SavesRefuseAnUnknownCustomer) {
     using Save = std::function<void(DocumentRecord&)>;
     const std::pair<const char*, Save> saves[] = {
         {"rental", [&](DocumentRecord& r) { P_RepZulinInfoSave(conn(), r, u"0001"_s, true); }},
-        {"reservation", [&](DocumentRecord& r) { rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true); }},
+        {"reservation", [&](DocumentRecord& r) { reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true); }},
         {"long-term",
          [&](DocumentRecord& r) {
              longterm::server::P_RepChangzuInfoSave(conn(), r, longterm::server::ChangzuExtras{}, u"0001"_s, true);
@@ -474,7 +474,7 @@ TEST_F(DocumentSaveDbTest, EverySaveStoresThePlateAsTheRegisterSpellsIt) {
         {"reservation",
          [&] {
              DocumentRecord r = order(typed);
-             rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true);
+             reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true);
              return plateOfDocument(r.FixNum);
          }},
         {"long-term",

@@ -71,11 +71,11 @@ const StatusCase kCases[] = {
 class DocumentStatusDbTest : public DbTest {};
 
 TEST_F(DocumentStatusDbTest, SqlAndCppAgreeWithTheRules) {
-    const auto zulin = rental::statussql::ZulinFlagName(kDocumentStatusNow);
-    const auto order = rental::statussql::OrderStateText(kDocumentStatusNow);
-    const auto overdue = rental::statussql::DanjuFlagInt(kDocumentStatusNow);
-    const QString select = u"SELECT "_s + order.sql + u", "_s + zulin.sql + u", "_s + rental::statussql::DanjuFlagName()
-                         + u", "_s + overdue.sql + u", case when "_s + rental::statussql::DepositOutstandingCondition()
+    const auto zulin = documents::statussql::ZulinFlagName(kDocumentStatusNow);
+    const auto order = documents::statussql::OrderStateText(kDocumentStatusNow);
+    const auto overdue = documents::statussql::DanjuFlagInt(kDocumentStatusNow);
+    const QString select = u"SELECT "_s + order.sql + u", "_s + zulin.sql + u", "_s + documents::statussql::DanjuFlagName()
+                         + u", "_s + overdue.sql + u", case when "_s + documents::statussql::DepositOutstandingCondition()
                          + u" then 1 else 0 end FROM CarRepInfo a WHERE a.FixNum = ?"_s;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -96,20 +96,20 @@ TEST_F(DocumentStatusDbTest, SqlAndCppAgreeWithTheRules) {
         EXPECT_EQ(q.integer(3), c.overdueOpen);
         EXPECT_EQ(q.integer(4), c.depositOutstanding ? 1 : 0);
 
-        const auto s = rental::LoadDocumentStatus(conn(), id);
+        const auto s = documents::LoadDocumentStatus(conn(), id);
         ASSERT_TRUE(s);
-        EXPECT_EQ(rental::OrderStateText(*s, kDocumentStatusNow), QString::fromUtf16(c.orderState));
-        EXPECT_EQ(rental::ZulinFlagName(*s, kDocumentStatusNow), QString::fromUtf16(c.chain));
-        EXPECT_EQ(rental::DanjuFlagName(*s), QString::fromUtf16(c.documentState));
-        EXPECT_EQ(rental::IsOverdueOpen(*s, kDocumentStatusNow) ? 1 : 0, c.overdueOpen);
-        EXPECT_EQ(rental::DepositOutstanding(*s), c.depositOutstanding);
+        EXPECT_EQ(documents::OrderStateText(*s, kDocumentStatusNow), QString::fromUtf16(c.orderState));
+        EXPECT_EQ(documents::ZulinFlagName(*s, kDocumentStatusNow), QString::fromUtf16(c.chain));
+        EXPECT_EQ(documents::DanjuFlagName(*s), QString::fromUtf16(c.documentState));
+        EXPECT_EQ(documents::IsOverdueOpen(*s, kDocumentStatusNow) ? 1 : 0, c.overdueOpen);
+        EXPECT_EQ(documents::DepositOutstanding(*s), c.depositOutstanding);
     }
 }
 
 TEST_F(DocumentStatusDbTest, MileageAndFuelNeedBothReadings) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode, FacheLichen, HuanCarLichen, DqYouliang, HuanCarYoubiao) "
          "VALUES (0, 'ZL-1', 1000, 1250.5, 40, NULL), (0, 'ZL-2', 0, 300, 40, 12.5)"_s);
-    db::Query q(conn(), u"SELECT "_s + rental::statussql::SumLichen() + u", "_s + rental::statussql::SumYouliang()
+    db::Query q(conn(), u"SELECT "_s + documents::statussql::SumLichen() + u", "_s + documents::statussql::SumYouliang()
                             + u" FROM CarRepInfo a ORDER BY a.CarCode"_s);
     q.exec();
     ASSERT_TRUE(q.next());

@@ -6,8 +6,8 @@
 #include "support/TwoWorkstations.h"
 
 #include "db/Query.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentDays.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include <map>
 #include <random>
@@ -23,7 +23,7 @@ protected:
 
     // Every kept sum: the amounts the lists read, then the figures the store ranking reads.
     static QStringList keptSums() {
-        return rental::server::DocumentTotalColumns() + rental::server::DocumentTotalFigures();
+        return documents::totals::DocumentTotalColumns() + documents::totals::DocumentTotalFigures();
     }
 
     Totals fromStatement(const QString& sql) {
@@ -127,7 +127,7 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     const auto someAmount = [&]() -> QVariant {
         return pick(6) == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u"%1.%2"_s.arg(pick(1000)).arg(pick(100), 2, 10, QLatin1Char('0')));
     };
-    QStringList amounts = rental::server::DocumentTotalColumns();
+    QStringList amounts = documents::totals::DocumentTotalColumns();
     amounts.removeAll(u"YajinHeld"_s);
     amounts.removeAll(u"OrderDue"_s);
     amounts << u"CBSumMoney"_s;
@@ -190,8 +190,8 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     ASSERT_GT(summedDays().size(), 20u);
     EXPECT_EQ(keptDays(), summedDays());
     // Filled anew from the documents, as the step of an older database or a bulk load does.
-    rental::server::createDocumentTotals(conn());
-    rental::server::createDocumentDays(conn());
+    documents::totals::createDocumentTotals(conn());
+    documents::totals::createDocumentDays(conn());
     EXPECT_EQ(kept(), summed());
     EXPECT_EQ(keptDays(), summedDays());
 }

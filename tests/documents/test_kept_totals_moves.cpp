@@ -29,8 +29,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using rental::DocumentAction;
-using rental::server::DocumentRecord;
+using documents::DocumentAction;
+using documents::server::DocumentRecord;
 
 namespace {
 
@@ -87,16 +87,16 @@ public:
 
     // The order's window saved with one edit, merged with what is stored as the window does.
     void saveOrder(qint64 id, const std::function<void(DocumentRecord&)>& edit) {
-        const DocumentRecord loaded = *rental::server::LoadDocument(conn(), id);
+        const DocumentRecord loaded = *documents::server::LoadDocument(conn(), id);
         DocumentRecord edited = loaded;
         edit(edited);
-        rental::server::P_RepZulinInfoSave(conn(), edited, kClerk, true, &loaded);
+        documents::server::P_RepZulinInfoSave(conn(), edited, kClerk, true, &loaded);
     }
     void saveReservation(qint64 id, const std::function<void(DocumentRecord&)>& edit) {
-        const DocumentRecord loaded = *rental::server::LoadDocument(conn(), id);
+        const DocumentRecord loaded = *documents::server::LoadDocument(conn(), id);
         DocumentRecord edited = loaded;
         edit(edited);
-        rental::server::P_RepZulinInfoSave_Yuyue(conn(), edited, kClerk, true, &loaded);
+        reservations::server::P_RepZulinInfoSave_Yuyue(conn(), edited, kClerk, true, &loaded);
     }
     // A stage's dialog, with what the operator typed.
     void stage(qint64 id, const QString& procedure, const QMap<QString, QVariant>& typed) {
@@ -111,8 +111,8 @@ public:
         r.cash = {cash, m(amount)};
         finance::WriteReceipt(conn(), r, update);
     }
-    rental::OrderMoneyRequest owed(qint64 id) { return {id, *rental::LoadOwedFigures(conn(), id), kClerk, u"PC1"_s}; }
-    void act(qint64 id, DocumentAction action) { ASSERT_EQ(rental::ApplyDocumentAction(id, action), QString()); }
+    documents::OrderMoneyRequest owed(qint64 id) { return {id, *documents::LoadOwedFigures(conn(), id), kClerk, u"PC1"_s}; }
+    void act(qint64 id, DocumentAction action) { ASSERT_EQ(documents::ApplyDocumentAction(id, action), QString()); }
 
     int store1 = 0, store2 = 0, cash = 0, serial = 0;
 };
@@ -174,7 +174,7 @@ const std::vector<Change>& Changes() {
         {"customer's code renamed", 0, 0, {},
          [](Fixture& t, qint64) {
              db::Transaction tx(t.connection());
-             rental::server::RenameCustomerOnDocuments(t.connection(), u"GC-1"_s, u"GC-9"_s);
+             documents::server::RenameCustomerOnDocuments(t.connection(), u"GC-1"_s, u"GC-9"_s);
              tx.commit();
          },
          u"CustomCode = 'GC-9'"_s},
@@ -185,27 +185,27 @@ const std::vector<Change>& Changes() {
         {"audited", 0, 0, {}, acted(DocumentAction::Audit), u"CheckMan IS NOT NULL"_s},
         {"printed", 0, 0, {},
          [](Fixture& t, qint64 id) {
-             rental::server::RecordDocumentPrint(t.connection(), id, kClerk, t.connection().serverNow());
+             documents::server::RecordDocumentPrint(t.connection(), id, kClerk, t.connection().serverNow());
          },
          u"PrintMan IS NOT NULL"_s},
         {"visited", 0, 0, {},
          [](Fixture& t, qint64 id) {
-             rental::server::MarkOrderVisited(t.connection(), id, u"满意"_s, u"好"_s, t.connection().serverNow(), kClerk);
+             documents::server::MarkOrderVisited(t.connection(), id, u"满意"_s, u"好"_s, t.connection().serverNow(), kClerk);
          },
          u"(DanjuFlags & 32) <> 0"_s},
         {"receipt", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.book(id, "300", u"租赁收款"_s, rental::RentCollection(t.owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "300", u"租赁收款"_s, documents::RentCollection(t.owed(id))); },
          u"SumShoukMoney = 300"_s},
         {"refund of what was collected beyond the due", 0, 0,
          u"SumMoneys = 600, SumShoukMoney = 700, SumQKMoney = -100, JiesuanDate = '2026-11-13 10:00:00'"_s,
-         [](Fixture& t, qint64 id) { t.book(id, "-100", u"租赁退多收款"_s, rental::ExcessRefund(t.owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "-100", u"租赁退多收款"_s, documents::ExcessRefund(t.owed(id))); },
          u"SumShoukMoney = 600"_s},
         {"voided paying back what was collected", 0, 0, u"SumShoukMoney = 300, SumQKMoney = -300"_s,
-         [](Fixture& t, qint64 id) { t.book(id, "-300", u"租赁作废退款"_s, rental::VoidRefund(t.owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "-300", u"租赁作废退款"_s, documents::VoidRefund(t.owed(id))); },
          u"(DanjuFlags & 4) <> 0 AND SumShoukMoney = 0"_s},
         {"deposit taken", 0, 0, {},
          [](Fixture& t, qint64 id) {
-             t.book(id, "1000", u"租赁收押金"_s, rental::DepositCollection(id, m("1000"), 0, kClerk));
+             t.book(id, "1000", u"租赁收押金"_s, documents::DepositCollection(id, m("1000"), 0, kClerk));
          },
          u"(DanjuFlags & 8) <> 0"_s},
         {"deposit paid back", 0, 8, {},

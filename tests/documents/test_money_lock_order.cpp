@@ -83,11 +83,11 @@ protected:
         return id;
     }
     // 600 collected on the order from the figures `loaded`, on `conn`.
-    static void collect(db::Connection& conn, qint64 fixNum, const rental::OwedFigures& loaded,
+    static void collect(db::Connection& conn, qint64 fixNum, const documents::OwedFigures& loaded,
                         const std::function<void()>& pause = {}) {
         finance::Receipt r = receipttest::documentReceipt(finance::SyKindRental, fixNum, m("600"), u"租赁收款"_s);
         r.customCode = conn.scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum}).toString();
-        auto update = rental::RentCollection({fixNum, loaded, u"ADMIN"_s, u"PC1"_s});
+        auto update = documents::RentCollection({fixNum, loaded, u"ADMIN"_s, u"PC1"_s});
         finance::WriteReceipt(conn, r, pause ? pausingAfterTheLedger(update, pause) : update);
     }
     int ledgerRows(qint64 fixNum) {
@@ -110,9 +110,9 @@ TEST_F(MoneyLockOrderDbTest, DeleteAndReceiptWaitForEachOtherOnTheOrder) {
     for (const bool receiptFirst : {true, false}) {
         SCOPED_TRACE(receiptFirst ? "receipt first" : "delete first");
         const qint64 id = addOrder(receiptFirst ? u"ZL-1"_s : u"ZL-2"_s);
-        const rental::OwedFigures loaded = *rental::LoadOwedFigures(*first, id);
+        const documents::OwedFigures loaded = *documents::LoadOwedFigures(*first, id);
         const auto receipt = [&](db::Connection& c) { collect(c, id, loaded); };
-        const auto remove = [&](db::Connection& c) { rental::server::P_RepZulinInfoDel(c, id, u"ADMIN"_s); };
+        const auto remove = [&](db::Connection& c) { documents::server::P_RepZulinInfoDel(c, id, u"ADMIN"_s); };
         const QString refusal = testsupport::refusalWhileFirstHolds(
             *first, [&] { receiptFirst ? receipt(*first) : remove(*first); },
             [&](db::Connection& c) { receiptFirst ? remove(c) : receipt(c); });
@@ -133,8 +133,8 @@ TEST_F(MoneyLockOrderDbTest, DeleteAndReceiptWaitForEachOtherOnTheOrder) {
 // its figures stale and books nothing.
 TEST_F(MoneyLockOrderDbTest, TwoDesksCollectTheSameOwedFigureOnce) {
     const qint64 id = addOrder(u"ZL-1"_s);
-    const rental::OwedFigures desk1 = *rental::LoadOwedFigures(*first, id);
-    const rental::OwedFigures desk2 = *rental::LoadOwedFigures(*second, id);
+    const documents::OwedFigures desk1 = *documents::LoadOwedFigures(*first, id);
+    const documents::OwedFigures desk2 = *documents::LoadOwedFigures(*second, id);
     const QString refusal = testsupport::refusalWhileFirstHolds(
         *first, [&] { collect(*first, id, desk1); }, [&](db::Connection& c) { collect(c, id, desk2); });
     EXPECT_EQ(refusal, u"单据已被其他用户修改，请重新打开"_s);
@@ -154,7 +154,7 @@ TEST_F(MoneyLockOrderDbTest, CustomerRenameAndReceiptNeverDeadlock) {
         first->exec(u"UPDATE CustomInfo SET CustomName = '李四', CustomType = 1, DepartID = ? WHERE CustomID = ?"_s,
                     {store, customer});
         const qint64 id = addOrder(u"ZL-%1"_s.arg(run), code);
-        const rental::OwedFigures loaded = *rental::LoadOwedFigures(*first, id);
+        const documents::OwedFigures loaded = *documents::LoadOwedFigures(*first, id);
         const QString renamedCode = code + u"-新"_s;
 
         std::atomic<bool> booked{false};
@@ -202,7 +202,7 @@ TEST_F(MoneyLockOrderDbTest, TwoSettlementsOfOneCustomerBothGiveTheirPoints) {
     const auto settle = [](db::Connection& c, qint64 id) {
         db::Transaction tx(c);
         db::lockRow(c, u"CarRepInfo"_s, u"FixNum"_s, id);
-        rental::server::GrantSettlementPoints(c, id, u"ADMIN"_s);
+        documents::server::GrantSettlementPoints(c, id, u"ADMIN"_s);
         tx.commit();
     };
     const QString refusal =
@@ -236,7 +236,7 @@ TEST_F(MoneyLockOrderDbTest, OrderSaveAndDepositTransferNeverDeadlock) {
                 "RETURNING FixNum"_s,
                 {u"ZL-%1"_s.arg(run), reservationNumber, store})
                 .toLongLong();
-        const rental::server::DocumentRecord loaded = *rental::server::LoadDocument(*first, order);
+        const documents::server::DocumentRecord loaded = *documents::server::LoadDocument(*first, order);
 
         std::atomic<int> waiting{0};
         QString saveError, transferError;
@@ -249,7 +249,7 @@ TEST_F(MoneyLockOrderDbTest, OrderSaveAndDepositTransferNeverDeadlock) {
                 edited.Notes = u"再次保存"_s;
                 ++waiting;
                 try {
-                    rental::server::P_RepZulinInfoSave(*desk1, edited, u"ADMIN"_s, false, &loaded);
+                    documents::server::P_RepZulinInfoSave(*desk1, edited, u"ADMIN"_s, false, &loaded);
                 } catch (const db::Error& e) {
                     saveError = e.message();
                 }

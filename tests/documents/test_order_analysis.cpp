@@ -10,7 +10,7 @@
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -31,12 +31,12 @@ protected:
         QString twiceAmount;
         QString label;
     };
-    std::map<QString, Group> groups(OrderGrouping grouping, const rental::SqlPart& conditions = {}) {
-        const rental::SqlPart rows = rental::GroupedOrderRows(grouping, {u"a.SumMoneys AS SumMoneys"_s}, conditions);
+    std::map<QString, Group> groups(OrderGrouping grouping, const documents::SqlPart& conditions = {}) {
+        const documents::SqlPart rows = documents::GroupedOrderRows(grouping, {u"a.SumMoneys AS SumMoneys"_s}, conditions);
         db::Query q(conn(), u"SELECT t.gk, SUM(t.w2), SUM(COALESCE(t.SumMoneys, 0) * t.w2), "_s
-                                + rental::GroupLabel(grouping, u"t.gk"_s) + u" AS hj FROM ("_s + rows.sql
+                                + documents::GroupLabel(grouping, u"t.gk"_s) + u" AS hj FROM ("_s + rows.sql
                                 + u") t GROUP BY t.gk ORDER BY "_s
-                                + rental::GroupOrder(grouping, u"t.gk"_s, rental::GroupLabel(grouping, u"t.gk"_s)));
+                                + documents::GroupOrder(grouping, u"t.gk"_s, documents::GroupLabel(grouping, u"t.gk"_s)));
         q.bindAll(rows.params).exec();
         std::map<QString, Group> out;
         order.clear();
@@ -114,13 +114,13 @@ TEST_F(OrderAnalysisDbTest, SumsPerStoredPairGiveWhatTheOrderRowsGive) {
     addOrder(u"A-07"_s, u"2026-03-31 23:59:59"_s, u"S2"_s, u"S1"_s, u"1.2345"_s, 2);
     addOrder(u"A-08"_s, u"2026-04-01 00:00:00"_s, u"S1"_s, QString(), u"1000"_s);
     addOrder(u"A-09"_s, u"2026-02-28 23:59:59"_s, u"S1"_s, QString(), u"1000"_s);
-    addOrder(u"A-10"_s, u"2026-03-15 12:00:00"_s, u"S1"_s, u"S2"_s, u"500"_s, 0, rental::FlagVoid);
+    addOrder(u"A-10"_s, u"2026-03-15 12:00:00"_s, u"S1"_s, u"S2"_s, u"500"_s, 0, documents::server::FlagVoid);
     addOrder(u"A-11"_s, u"2026-03-15 12:00:00"_s, u"S1"_s, QString(), u"500"_s, 1);
     addOrder(u"A-12"_s, u"2026-03-15 12:00:00"_s, u"S2"_s, QString(), u"500"_s, 3);
     addOrder(u"A-13"_s, u"2026-03-15 12:00:00"_s, u"S3 "_s, u"S2 "_s, u"-20.25"_s);
 
-    const rental::SqlPart period{u" AND a.CarDate >= ? AND a.CarDate < ? AND (a.DanjuFlags & ?) = 0"_s,
-                                 {u"2026-03-01"_s, u"2026-04-01"_s, rental::FlagVoid}};
+    const documents::SqlPart period{u" AND a.CarDate >= ? AND a.CarDate < ? AND (a.DanjuFlags & ?) = 0"_s,
+                                 {u"2026-03-01"_s, u"2026-04-01"_s, documents::server::FlagVoid}};
     const QString dd = u"DayOfMonth(a.CarDate) AS dd"_s;
     // Per person and day: twice the count share and twice the amount share.
     const auto read = [&](const QString& sql, const QVariantList& params) {
@@ -131,11 +131,11 @@ TEST_F(OrderAnalysisDbTest, SumsPerStoredPairGiveWhatTheOrderRowsGive) {
             out[{q.text(0), q.value(1).toInt()}] = {q.value(2).toLongLong(), q.money(3).value_or(Money()).toText(4)};
         return out;
     };
-    const rental::SqlPart rows = rental::GroupedOrderRows(OrderGrouping::Salesman, {dd, u"a.SumMoneys AS m"_s}, period);
+    const documents::SqlPart rows = documents::GroupedOrderRows(OrderGrouping::Salesman, {dd, u"a.SumMoneys AS m"_s}, period);
     const auto fromRows = read(u"SELECT t.gk, t.dd, SUM(t.w2), SUM(COALESCE(t.m, 0) * t.w2) FROM ("_s + rows.sql
                                    + u") t GROUP BY t.gk, t.dd"_s,
                                rows.params);
-    const rental::SqlPart sums = rental::GroupedOrderSums(OrderGrouping::Salesman, {dd},
+    const documents::SqlPart sums = documents::GroupedOrderSums(OrderGrouping::Salesman, {dd},
                                                           {{u"m"_s, u"COALESCE(a.SumMoneys, 0)"_s}}, period);
     const auto fromSums = read(u"SELECT t.gk, t.dd, SUM(t.n * t.w2), SUM(t.m * t.w2) FROM ("_s + sums.sql
                                    + u") t GROUP BY t.gk, t.dd"_s,

@@ -20,24 +20,24 @@
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
-class TestAnalysis : public rental::OrderAnalysisForm {
+class TestAnalysis : public documents::OrderAnalysisForm {
 public:
     explicit TestAnalysis(bool reservationFilter = true)
-        : rental::OrderAnalysisForm(options(reservationFilter)) {}
+        : documents::OrderAnalysisForm(options(reservationFilter)) {}
 
-    static rental::OrderAnalysisOptions options(bool reservationFilter) {
-        rental::OrderAnalysisOptions o;
+    static documents::OrderAnalysisOptions options(bool reservationFilter) {
+        documents::OrderAnalysisOptions o;
         o.formName = u"TFrmTestFx"_s;
         o.title = u"测试分析"_s;
         o.logMenu = u"测试菜单"_s;
         o.groupingLabel = u"统计方式→"_s;
-        o.groupings = rental::AllGroupings();
+        o.groupings = documents::AllGroupings();
         o.reservationFilter = reservationFilter;
-        o.otherFields = rental::AnalysisOtherFields(!reservationFilter);
+        o.otherFields = documents::AnalysisOtherFields(!reservationFilter);
         o.tabs = {u"数量汇总"_s, u"金额汇总"_s};
         o.columns = {{u"hj"_s, u"年月"_s, 90}, {u"SumDay"_s, u"总数量"_s, 56}};
         return o;
@@ -75,8 +75,8 @@ protected:
     }
 
     // The orders the form's suffix selects among the analysed kinds.
-    QStringList selected(const rental::OrderAnalysisForm& form) {
-        const rental::SqlPart suffix = form.conditionSuffix();
+    QStringList selected(const documents::OrderAnalysisForm& form) {
+        const documents::SqlPart suffix = form.conditionSuffix();
         db::Query q(conn(), u"SELECT a.CarCode FROM CarRepInfo a WHERE a.FixType IN (0, 2)"_s + suffix.sql
                                 + u" ORDER BY a.CarCode"_s);
         q.bindAll(suffix.params).exec();
@@ -169,9 +169,9 @@ TEST_F(OrderAnalysisFormDbTest, SuffixSelectsTheOrdersOfThePanel) {
     form.DTPEnd->setDate(QDate(2026, 12, 31));
 
     // The store filter comes first, and void orders are left out.
-    const rental::SqlPart suffix = form.conditionSuffix();
+    const documents::SqlPart suffix = form.conditionSuffix();
     EXPECT_TRUE(suffix.sql.startsWith(u" and a."_s + dm().DepartFilter)) << qPrintable(suffix.sql);
-    EXPECT_TRUE(suffix.sql.contains(rental::kNotVoidCondition));
+    EXPECT_TRUE(suffix.sql.contains(documents::kNotVoidCondition));
     EXPECT_EQ(selected(form), (QStringList{u"A-RENT"_s, u"B-LONG"_s, u"E-PICKED"_s}));
 
     form.CBChangzu->setChecked(false);

@@ -72,9 +72,9 @@ TEST_F(OrderMoneyDbTest, RentCollectionsAccumulate) {
     ScriptedUi ui;
     payInCash(ui, u"300"_s);
     payInCash(ui, u"200.5"_s);
-    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_TRUE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
-    EXPECT_TRUE(rental::CollectRent(order, m("400"), std::nullopt));
+    EXPECT_TRUE(documents::CollectRent(order, m("400"), std::nullopt));
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("500.5"));
     EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("200.5"));
     // Before settlement the order owes its rent (400) less what was collected: 100.5 paid over.
@@ -101,12 +101,12 @@ TEST_F(OrderMoneyDbTest, AReceiptWritesItsOrderOnce) {
         return updates;
     };
     // Not settled and without a total: it owes its rent (400) less what it collected.
-    EXPECT_EQ(orderUpdates(m("300"), "租赁收款", rental::RentCollection({order, *rental::LoadOwedFigures(conn(), order), u"0001"_s, u"PC1"_s})), 1);
+    EXPECT_EQ(orderUpdates(m("300"), "租赁收款", documents::RentCollection({order, *documents::LoadOwedFigures(conn(), order), u"0001"_s, u"PC1"_s})), 1);
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("300"));
     EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("300"));
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("100"));
     exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 250 WHERE FixNum = ?"_s, {order});
-    EXPECT_EQ(orderUpdates(-m("50"), "租赁退多收款", rental::ExcessRefund({order, *rental::LoadOwedFigures(conn(), order), u"ADMIN"_s, u"PC1"_s})), 1);
+    EXPECT_EQ(orderUpdates(-m("50"), "租赁退多收款", documents::ExcessRefund({order, *documents::LoadOwedFigures(conn(), order), u"ADMIN"_s, u"PC1"_s})), 1);
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("250"));
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
     EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("300"));
@@ -118,10 +118,10 @@ TEST_F(OrderMoneyDbTest, AnUnsettledOrderWhoseRentIsPaidOwesNothing) {
     ScriptedUi ui;
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")).value_or(Money()), m("0")) << "nothing written yet";
     exec(u"UPDATE CarRepInfo SET SumQKMoney = NULL WHERE FixNum = ?"_s, {order});
-    rental::server::RecordDocumentPrint(conn(), order, u"0001"_s, conn().serverNow());
+    documents::server::RecordDocumentPrint(conn(), order, u"0001"_s, conn().serverNow());
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("400")) << "the rent is owed";
     payInCash(ui, u"400"_s);
-    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_TRUE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
 }
 
@@ -131,13 +131,13 @@ TEST_F(OrderMoneyDbTest, RentRefusedUntilSavedAndCancelLeavesNothing) {
     ScriptedUi ui;
     ui.expectBox(u"系统提示"_s, u"应收租金金额不符，请重新保存后再收取！"_s);
     ui.expectBox(u"系统提示"_s, u"应收代驾金额不符，请重新保存后再收取！"_s);
-    EXPECT_FALSE(rental::CollectRent(order, m("400.01"), m("0")));
-    EXPECT_FALSE(rental::CollectRent(order, m("400.00004"), m("50")));
+    EXPECT_FALSE(documents::CollectRent(order, m("400.01"), m("0")));
+    EXPECT_FALSE(documents::CollectRent(order, m("400.00004"), m("50")));
     ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& d) {
         static_cast<finance::TFrmFinSyInfo&>(d).btnClose->click();
         return d.result();
     });
-    EXPECT_FALSE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_FALSE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_TRUE(column("SumShoukMoney").isNull());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
 }
@@ -148,23 +148,23 @@ TEST_F(OrderMoneyDbTest, DepositTakenOnce) {
     ScriptedUi ui;
     ui.expectBox(u"系统提示"_s, u"请输入押金后收银！"_s);
     ui.expectBox(u"系统提示"_s, u"押金金额不符，请重新保存后再收取！"_s);
-    EXPECT_FALSE(rental::CollectDeposit(order, std::nullopt));
-    EXPECT_FALSE(rental::CollectDeposit(order, m("2000")));
+    EXPECT_FALSE(documents::CollectDeposit(order, std::nullopt));
+    EXPECT_FALSE(documents::CollectDeposit(order, m("2000")));
 
     payInCash(ui, QString(), [](finance::TFrmFinSyInfo& f) {
         EXPECT_EQ(f.SumMoneys->money(), m("3000"));
         EXPECT_TRUE(f.SumMoneys->isReadOnly());
     });
-    EXPECT_TRUE(rental::CollectDeposit(order, m("3000")));
+    EXPECT_TRUE(documents::CollectDeposit(order, m("3000")));
     EXPECT_EQ(column("DanjuFlags").toInt() & 8, 8);
     EXPECT_EQ(Money::fromDb(column("SyYajinMoney")), m("3000"));
     EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁收押金"_s);
 
     ui.expectBox(u"系统提示"_s, u"已经收取押金，不能重复收取！"_s);
-    EXPECT_FALSE(rental::CollectDeposit(order, m("3000")));
+    EXPECT_FALSE(documents::CollectDeposit(order, m("3000")));
 
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0, YajinMoneys = 0 WHERE FixNum = ?"_s, {order});
-    EXPECT_FALSE(rental::CollectDeposit(order, m("0")));
+    EXPECT_FALSE(documents::CollectDeposit(order, m("0")));
     EXPECT_EQ(column("DanjuFlags").toInt(), 0);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
@@ -177,7 +177,7 @@ TEST_F(OrderMoneyDbTest, DepositChangedMeanwhileIsNotTaken) {
         exec(u"UPDATE CarRepInfo SET YajinMoneys = 2000 WHERE FixNum = ?"_s, {order});
     }, false);
     ui.expectBox(u"系统提示"_s, u"押金金额不符，请重新保存后再收取！"_s);
-    EXPECT_FALSE(rental::CollectDeposit(order, m("3000")));
+    EXPECT_FALSE(documents::CollectDeposit(order, m("3000")));
     EXPECT_EQ(column("DanjuFlags").toInt() & 8, 0);
     EXPECT_TRUE(column("SyYajinMoney").isNull());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
@@ -214,7 +214,7 @@ TEST_F(OrderMoneyDbTest, ReceiptOnAnOrderChangedWhileOpenPassesItsGateFirst) {
                 },
                 false);
             ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.refusal));
-            EXPECT_FALSE(deposit ? rental::CollectDeposit(id, m("3000")) : rental::CollectRent(id, m("400"), m("0")));
+            EXPECT_FALSE(deposit ? documents::CollectDeposit(id, m("3000")) : documents::CollectRent(id, m("400"), m("0")));
             EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
             EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ? AND (SumShoukMoney IS NOT NULL "
                              "OR DanjuFlags & 8 <> 0 OR SyYajinMoney IS NOT NULL)"_s,
@@ -249,7 +249,7 @@ TEST_F(OrderMoneyDbTest, ReceiptNamesTheCustomerAsTheOrderHoldsHimWhenBooked) {
         return d.result();
     });
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
-    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_TRUE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_EQ(scalar(u"SELECT CustomCode FROM FinSyInfo"_s).toString(), u"K001-新"_s);
     EXPECT_EQ(scalar(u"SELECT UserName FROM FinSyInfo"_s).toString(), u"李思"_s);
     EXPECT_EQ(scalar(u"SELECT CarCode FROM FinSyInfo"_s).toString(), u"ZL-0001"_s);
@@ -266,21 +266,21 @@ TEST_F(OrderMoneyDbTest, RentFromAStaleOwedFigureIsRefused) {
     payInCash(ui, u"600"_s,
               [this](finance::TFrmFinSyInfo&) {
                   db::Connection& desk2 = otherWorkstation();
-                  const auto loaded = *rental::LoadOwedFigures(desk2, order);
+                  const auto loaded = *documents::LoadOwedFigures(desk2, order);
                   finance::WriteReceipt(desk2,
                                         receipttest::documentReceipt(finance::SyKindRental, order, m("600"), u"租赁收款"_s),
-                                        rental::RentCollection({order, loaded, u"0002"_s, u"PC2"_s}));
+                                        documents::RentCollection({order, loaded, u"0002"_s, u"PC2"_s}));
               },
               false);
     ui.expectBox(u"系统提示"_s, kChangedElsewhere);
-    EXPECT_FALSE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_FALSE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("600"));
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 
     // Reopened on what is stored now, the desk collects again only what it then sees.
     payInCash(ui, u"50"_s);
-    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_TRUE(documents::CollectRent(order, m("400"), m("0")));
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("650"));
 }
 
@@ -291,17 +291,17 @@ TEST_F(OrderMoneyDbTest, RentFromAStaleOwedFigureIsRefused) {
 TEST_F(OrderMoneyDbTest, ExcessCollectedIsPaidBack) {
     ScriptedUi ui;
     ui.expectBox(u"系统提示"_s, u"未结算不能退多收款！"_s);
-    EXPECT_FALSE(rental::RefundExcess(order));
+    EXPECT_FALSE(documents::RefundExcess(order));
     exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 1000, SumShoukMoney = 1600, "
          "SumQKMoney = -600 WHERE FixNum = ?"_s,
          {order});
 
-    const auto refund = [this](const char* amount, const rental::OwedFigures& loaded) {
+    const auto refund = [this](const char* amount, const documents::OwedFigures& loaded) {
         const finance::Receipt r =
             receipttest::documentReceipt(finance::SyKindRental, order, -m(amount), u"租赁退多收款"_s);
-        return finance::WriteReceipt(conn(), r, rental::ExcessRefund({order, loaded, u"ADMIN"_s, u"PC1"_s}));
+        return finance::WriteReceipt(conn(), r, documents::ExcessRefund({order, loaded, u"ADMIN"_s, u"PC1"_s}));
     };
-    const rental::OwedFigures loaded = *rental::LoadOwedFigures(conn(), order);
+    const documents::OwedFigures loaded = *documents::LoadOwedFigures(conn(), order);
     const auto refusalOf = [&](const std::function<void()>& act) {
         try {
             act();
@@ -321,7 +321,7 @@ TEST_F(OrderMoneyDbTest, ExcessCollectedIsPaidBack) {
         EXPECT_EQ(f.SumMoneys->money(), m("-600"));
         EXPECT_TRUE(f.SumMoneys->isReadOnly());
     });
-    EXPECT_TRUE(rental::RefundExcess(order));
+    EXPECT_TRUE(documents::RefundExcess(order));
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("1000"));
     EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
     db::Query q(conn(), u"SELECT SyInout, SyType, FixNum, SumMoneys, ComeNote FROM FinSyInfo"_s);
@@ -334,29 +334,29 @@ TEST_F(OrderMoneyDbTest, ExcessCollectedIsPaidBack) {
     EXPECT_EQ(q.text(4), u"租赁退多收款"_s);
 
     ui.expectBox(u"系统提示"_s, u"没有多收款，不能退多收款！"_s);
-    EXPECT_FALSE(rental::RefundExcess(order));
-    EXPECT_EQ(refusalOf([&] { refund("1", *rental::LoadOwedFigures(conn(), order)); }), u"没有多收款，不能退多收款！"_s);
+    EXPECT_FALSE(documents::RefundExcess(order));
+    EXPECT_EQ(refusalOf([&] { refund("1", *documents::LoadOwedFigures(conn(), order)); }), u"没有多收款，不能退多收款！"_s);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
 // The money line under the order's state.
 TEST(OrderMoneyText, DescribesDepositAndDebt) {
-    rental::OrderMoneyState s;
+    documents::OrderMoneyState s;
     s.sumMoneys = m("500");
     s.collected = m("300");
     s.owed = m("200");
     // No deposit asked: nothing is said of one.
-    EXPECT_EQ(rental::OrderMoneyText(s), u"其他应收500.00元<已收300.00元、欠款200.00元>"_s);
+    EXPECT_EQ(documents::OrderMoneyText(s), u"其他应收500.00元<已收300.00元、欠款200.00元>"_s);
     s.deposit = m("3000");
-    EXPECT_EQ(rental::OrderMoneyText(s), u"押金未收、其他应收500.00元<已收300.00元、欠款200.00元>"_s);
+    EXPECT_EQ(documents::OrderMoneyText(s), u"押金未收、其他应收500.00元<已收300.00元、欠款200.00元>"_s);
     s.danjuFlags = 8;
     s.remaining = m("3000");
-    EXPECT_EQ(rental::OrderMoneyText(s).left(12), u"押金已收3000.00元"_s);
+    EXPECT_EQ(documents::OrderMoneyText(s).left(12), u"押金已收3000.00元"_s);
     s.refunded = m("1000");
     s.remaining = m("2000");
-    EXPECT_TRUE(rental::OrderMoneyText(s).startsWith(u"押金已收<已退1000.00元 剩余2000.00元>"_s));
+    EXPECT_TRUE(documents::OrderMoneyText(s).startsWith(u"押金已收<已退1000.00元 剩余2000.00元>"_s));
     s.remaining = Money();
-    EXPECT_TRUE(rental::OrderMoneyText(s).startsWith(u"押金已收<已退完1000.00元>"_s));
+    EXPECT_TRUE(documents::OrderMoneyText(s).startsWith(u"押金已收<已退完1000.00元>"_s));
 }
 
 // The money line as stored: before the settlement the order owes the rent due so far less what
@@ -393,15 +393,15 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
         exec(u"UPDATE CarRepInfo SET "_s + QString::fromUtf16(c.update) + u" WHERE FixNum = ?"_s, {order});
         if (c.reservationUpdate)
             exec(u"UPDATE CarRepInfo SET "_s + QString::fromUtf16(c.reservationUpdate) + u" WHERE CarCode = 'YY-1'"_s);
-        const auto state = rental::LoadOrderMoneyState(conn(), order);
+        const auto state = documents::LoadOrderMoneyState(conn(), order);
         ASSERT_TRUE(state);
-        EXPECT_EQ(rental::OrderMoneyText(*state), c.line);
+        EXPECT_EQ(documents::OrderMoneyText(*state), c.line);
     }
     // A later order carrying the same reservation number was not credited with the deposit.
     const qint64 later = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags) "
                                 "VALUES (0, 'ZL-2', 'YY-1', 0) RETURNING FixNum"_s)
                              .toLongLong();
-    EXPECT_FALSE(rental::server::MovedReservationDeposit(conn(), later));
+    EXPECT_FALSE(documents::server::MovedReservationDeposit(conn(), later));
 }
 
 // The order window pays the excess back from its own button, as 租金收银 takes rent.

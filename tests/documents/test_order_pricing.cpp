@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderPricing;
+using documents::OrderPricing;
 
 namespace {
 
@@ -87,7 +87,7 @@ struct PricingForm {
     }
 
     QWidget root;
-    rental::PricingFields f;
+    documents::PricingFields f;
     std::unique_ptr<OrderPricing> pricing;
 };
 

@@ -20,9 +20,9 @@ TEST_F(OrderPrintDbTest, ContractNamesTheReservationDepositPaid) {
     const qint64 unpaid = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode) VALUES (0, 'ZL-2', 'YY-2') "
                                  "RETURNING FixNum"_s)
                               .toLongLong();
-    EXPECT_EQ(rental::RentalPrintData(conn(), order).field(u"DingjinMoney"_s).toString(), u"500.00"_s);
-    EXPECT_EQ(rental::RentalPrintData(conn(), order).field(u"KDSumMoney"_s).toString(), u"3600.00"_s);
-    EXPECT_EQ(rental::RentalPrintData(conn(), unpaid).field(u"DingjinMoney"_s).toString(), QString())
+    EXPECT_EQ(documents::RentalPrintData(conn(), order).field(u"DingjinMoney"_s).toString(), u"500.00"_s);
+    EXPECT_EQ(documents::RentalPrintData(conn(), order).field(u"KDSumMoney"_s).toString(), u"3600.00"_s);
+    EXPECT_EQ(documents::RentalPrintData(conn(), unpaid).field(u"DingjinMoney"_s).toString(), QString())
         << "a deposit never taken was not paid";
 
     QFile layout(u":/reports/租赁合同.rmf"_s);

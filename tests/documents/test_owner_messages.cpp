@@ -52,8 +52,8 @@ protected:
 // Saved once, the owner hears of the rental once: filled from the rental and its contract.
 TEST_F(OwnerMessagesDbTest, RentalSaveTellsTheOwnerOnce) {
     testsupport::ScriptedUi ui;
-    rental::SendGuakaoMsgAfterSave(rental_);
-    rental::SendGuakaoMsgAfterSave(rental_);
+    documents::SendGuakaoMsgAfterSave(rental_);
+    documents::SendGuakaoMsgAfterSave(rental_);
     ASSERT_EQ(countRows(u"dx"_s), 1);
     EXPECT_EQ(scalar(u"SELECT nr FROM dx"_s).toString(),
               u"王车主您好，粤C11111(秦EV)已由李四租用，单号ZL-1，2026年12月01日开单，"
@@ -69,7 +69,7 @@ TEST_F(OwnerMessagesDbTest, RentalSaveTellsTheOwnerOnce) {
     // A rental of a car that is not affiliated is not the owner's business.
     const int own = addRental(u"ZL-2"_s, {});
     exec(u"UPDATE CarRepInfo SET GuakaoFlag = 0 WHERE FixNum = ?"_s, {own});
-    rental::SendGuakaoMsgAfterSave(own);
+    documents::SendGuakaoMsgAfterSave(own);
     EXPECT_EQ(countRows(u"dx"_s), 1);
 }
 
@@ -78,13 +78,13 @@ TEST_F(OwnerMessagesDbTest, SettlementMessageJoinsTheSettlementsTransaction) {
     testsupport::ScriptedUi ui;
     {
         db::Transaction settlement(conn());
-        rental::SendGuakaoMsg(rental::kOwnerSettlementSms, contract_);
+        documents::SendGuakaoMsg(documents::kOwnerSettlementSms, contract_);
         // The settlement fails after the message: nothing is queued.
     }
     EXPECT_EQ(countRows(u"dx"_s), 0);
     {
         db::Transaction settlement(conn());
-        rental::SendGuakaoMsg(rental::kOwnerSettlementSms, contract_);
+        documents::SendGuakaoMsg(documents::kOwnerSettlementSms, contract_);
         settlement.commit();
     }
     ASSERT_EQ(countRows(u"dx"_s), 1);
@@ -104,9 +104,9 @@ TEST_F(OwnerMessagesDbTest, NothingIsQueuedWithoutAPhoneOrTheSwitch) {
     {
         testsupport::ScriptedUi ui;
         ui.expectBox(u"提示"_s, u"没有电话号码不能发送.."_s);
-        rental::SendGuakaoMsgAfterSave(rental_);
-        rental::SendGuakaoMsgAfterSave(rental_);
-        rental::SendGuakaoMsgAfterSave(second);
+        documents::SendGuakaoMsgAfterSave(rental_);
+        documents::SendGuakaoMsgAfterSave(rental_);
+        documents::SendGuakaoMsgAfterSave(second);
     }
     EXPECT_EQ(countRows(u"dx"_s), 0);
     EXPECT_EQ(flags(rental_), 1);
@@ -118,18 +118,18 @@ TEST_F(OwnerMessagesDbTest, NothingIsQueuedWithoutAPhoneOrTheSwitch) {
     for (int value : {0, 2}) {
         setSwitch(24, value);
         loginAs(u"0001"_s);
-        rental::SendGuakaoMsgAfterSave(rental_);
+        documents::SendGuakaoMsgAfterSave(rental_);
     }
     setSwitch(24, 0);
     loginAs(u"0001"_s);
-    rental::SendGuakaoMsg(rental::kOwnerBusinessSms, rental_);
-    rental::SendGuakaoMsg(rental::kOwnerSettlementSms, contract_);
+    documents::SendGuakaoMsg(documents::kOwnerBusinessSms, rental_);
+    documents::SendGuakaoMsg(documents::kOwnerSettlementSms, contract_);
     EXPECT_EQ(countRows(u"dx"_s), 0);
     EXPECT_EQ(flags(rental_), 1);
 
     setSwitch(24, 1);
     loginAs(u"0001"_s);
-    rental::SendGuakaoMsgAfterSave(second);
+    documents::SendGuakaoMsgAfterSave(second);
     EXPECT_EQ(countRows(u"dx"_s), 1) << "the owner has a mobile now";
 }
 
@@ -138,14 +138,14 @@ TEST_F(OwnerMessagesDbTest, NothingIsQueuedWithoutAPhoneOrTheSwitch) {
 TEST_F(OwnerMessagesDbTest, QueueAndMarkAgree) {
     testsupport::ScriptedUi ui;
     refuseWrites(u"CarRepInfo"_s, u"mark refused"_s);
-    EXPECT_THROW(rental::SendGuakaoMsgAfterSave(rental_), db::Error);
+    EXPECT_THROW(documents::SendGuakaoMsgAfterSave(rental_), db::Error);
     EXPECT_EQ(countRows(u"dx"_s), 0);
 }
 
 TEST_F(OwnerMessagesDbTest, AFailedQueueLeavesTheRentalUnmarked) {
     testsupport::ScriptedUi ui;
     refuseWrites(u"dx"_s, u"queue refused"_s);
-    EXPECT_THROW(rental::SendGuakaoMsgAfterSave(rental_), db::Error);
+    EXPECT_THROW(documents::SendGuakaoMsgAfterSave(rental_), db::Error);
     EXPECT_EQ(flags(rental_), 1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(OwnerMessagesDbTest, SaveTellsTheMissingMobileAfterCommitting) {
         depths.push_back(conn().transactionDepth());
         return QMessageBox::Ok;
     });
-    rental::SaveOrderWith(conn(), 0, [&] { return rental::server::SavedDocument{rental_, u"ZL-1"_s}; });
+    documents::SaveOrderWith(conn(), 0, [&] { return documents::server::SavedDocument{rental_, u"ZL-1"_s}; });
     ui::setMessageHook({});
     EXPECT_EQ(depths, std::vector<int>{0});
     EXPECT_EQ(flags(contract_) & 128, 128);

@@ -12,7 +12,7 @@
 #include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::server::fn_CheckCarRecord;
+using documents::server::fn_CheckCarRecord;
 
 namespace {
 
@@ -187,7 +187,7 @@ TEST_F(ScheduleCheckDbTest, SwitchDecidesWhatTheOperatorSees) {
         setSwitch(21, mode);
         loginAs(u"0001"_s);
         // The plate as typed: blanks and a lower-case letter.
-        return rental::CheckCarRecord(rental::kScheduleRental, -1, u" 粤a12345 "_s, kBegin, kEnd);
+        return documents::CheckCarRecord(documents::kScheduleRental, -1, u" 粤a12345 "_s, kBegin, kEnd);
     };
     {
         testsupport::ScriptedUi ui; // nothing shown
@@ -211,7 +211,7 @@ TEST_F(ScheduleCheckDbTest, SwitchDecidesWhatTheOperatorSees) {
     {
         // A free car passes silently whatever the switch.
         testsupport::ScriptedUi ui;
-        EXPECT_TRUE(rental::CheckCarRecord(rental::kScheduleReservation, -1, u"粤A12345"_s, u"2026-12-05 08:00"_s,
+        EXPECT_TRUE(documents::CheckCarRecord(documents::kScheduleReservation, -1, u"粤A12345"_s, u"2026-12-05 08:00"_s,
                                            u"2026-12-06 08:00"_s));
     }
     // With the check off the database is not asked at all.
@@ -219,7 +219,7 @@ TEST_F(ScheduleCheckDbTest, SwitchDecidesWhatTheOperatorSees) {
     loginAs(u"0001"_s);
     conn().execScript(u"ALTER TABLE CarRepInfo RENAME TO CarRepInfo_gone"_s);
     testsupport::ScriptedUi silent;
-    EXPECT_TRUE(rental::CheckCarRecord(rental::kScheduleRental, -1, u"粤A12345"_s, kBegin, kEnd));
+    EXPECT_TRUE(documents::CheckCarRecord(documents::kScheduleRental, -1, u"粤A12345"_s, kBegin, kEnd));
     conn().execScript(u"ALTER TABLE CarRepInfo_gone RENAME TO CarRepInfo"_s);
 }
 

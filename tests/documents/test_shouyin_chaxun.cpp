@@ -70,10 +70,10 @@ protected:
     }
 
     // The list as the main window docks it, with the date box off (every date).
-    static std::unique_ptr<rental::TFrmShouyinChaXun> openList() { return openEveryDate<rental::TFrmShouyinChaXun>(); }
+    static std::unique_ptr<documents::TFrmShouyinChaXun> openList() { return openEveryDate<documents::TFrmShouyinChaXun>(); }
 
     // Receipt numbers in the list's order.
-    static QStringList numbers(const rental::TFrmShouyinChaXun& list) {
+    static QStringList numbers(const documents::TFrmShouyinChaXun& list) {
         QStringList out;
         for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
             out << list.GoodsInfo->value(r, u"DanJucode"_s).toString();
@@ -85,19 +85,19 @@ protected:
         return list;
     }
 
-    static QStringList panes(const rental::TFrmShouyinChaXun& list) {
+    static QStringList panes(const documents::TFrmShouyinChaXun& list) {
         QStringList out{list.StatusPaneNum->text()};
         for (const auto* p : list.totalPanes)
             out << p->text();
         return out;
     }
 
-    static void tickAll(rental::TFrmShouyinChaXun& list) {
+    static void tickAll(documents::TFrmShouyinChaXun& list) {
         for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
             list.GoodsInfo->setTicked(r, true);
     }
 
-    static QLineEdit* edit(const rental::TFrmShouyinChaXun& list, const QString& name) {
+    static QLineEdit* edit(const documents::TFrmShouyinChaXun& list, const QString& name) {
         return qobject_cast<QLineEdit*>(list.filterControl(name));
     }
 
@@ -176,14 +176,14 @@ TEST_F(ShouyinChaXunDbTest, ListsRentalReceiptsWithTheirTenderTotals) {
                                          u"余额冲抵:0.00"_s, u"代金券:0.00"_s, u"其他:0.00"_s}));
 
     // Another ledger kind through the same declaration: only its rows, its captions and order.
-    rental::ReceiptQueryOptions deposits = rental::ShouyinChaXunOptions();
+    documents::ReceiptQueryOptions deposits = documents::ShouyinChaXunOptions();
     deposits.syType = -1;
     deposits.formName = u"TFrmDingjinChaXun"_s;
     deposits.title = u"收定金查询"_s;
     deposits.gridSection = u"DBGrid1_YuyueShouyinCX"_s;
     deposits.numberCaption = u"预约单号"_s;
     deposits.summaryBeforeAmount = true;
-    core::QueryListForm other(rental::ReceiptQueryDefinition(deposits));
+    core::QueryListForm other(documents::ReceiptQueryDefinition(deposits));
     other.FormShow();
     other.CBZhidan->setChecked(false);
     other.BtnQueryClick();
@@ -210,25 +210,25 @@ TEST_F(ShouyinChaXunDbTest, FiltersSelectTheRightReceipts) {
     auto list = openList();
     struct Case {
         const char* name;
-        std::function<void(rental::TFrmShouyinChaXun&)> set;
+        std::function<void(documents::TFrmShouyinChaXun&)> set;
         QStringList expected;
     };
     const auto text = [](const char16_t* filter, const char16_t* value) {
-        return [filter, value](rental::TFrmShouyinChaXun& l) {
+        return [filter, value](documents::TFrmShouyinChaXun& l) {
             edit(l, QString::fromUtf16(filter))->setText(QString::fromUtf16(value));
         };
     };
     const auto status = [](const char16_t* item) {
-        return [item](rental::TFrmShouyinChaXun& l) { choose(l.COMcheck, QString::fromUtf16(item)); };
+        return [item](documents::TFrmShouyinChaXun& l) { choose(l.COMcheck, QString::fromUtf16(item)); };
     };
     const auto person = [](const char16_t* kind, const char16_t* name) {
-        return [kind, name](rental::TFrmShouyinChaXun& l) {
+        return [kind, name](documents::TFrmShouyinChaXun& l) {
             choose(l.CBPenson, QString::fromUtf16(kind));
             choose(l.ZDMan, QString::fromUtf16(name));
         };
     };
     const auto dates = [](const char16_t* kind, QDate from, QDate to) {
-        return [kind, from, to](rental::TFrmShouyinChaXun& l) {
+        return [kind, from, to](documents::TFrmShouyinChaXun& l) {
             l.CBZhidan->setChecked(true);
             choose(l.CBDate, QString::fromUtf16(kind));
             l.DTPBegin->setDate(from);
@@ -257,7 +257,7 @@ TEST_F(ShouyinChaXunDbTest, FiltersSelectTheRightReceipts) {
         {"other tender", text(u"OnthName", u"微信"), {u"SK-EARLY"_s}},
         {"rental number", text(u"CarCode", u"ZL-"), all},
         {"a typed quote is only text", text(u"UserName", u"' or 1=1 --"), {}},
-        {"own store", [](rental::TFrmShouyinChaXun& l) { choose(l.CBDepart, u"一号店"_s); }, all},
+        {"own store", [](documents::TFrmShouyinChaXun& l) { choose(l.CBDepart, u"一号店"_s); }, all},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,7 +374,7 @@ TEST_F(ShouyinChaXunDbTest, ReconcileAndUndoTheTickedReceipts) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        QAction* reconcile = list->batchAction(rental::ReceiptBatchReconcile);
+        QAction* reconcile = list->batchAction(documents::ReceiptBatchReconcile);
         ASSERT_NE(reconcile, nullptr);
         EXPECT_TRUE(reconcile->isVisible());
         EXPECT_EQ(reconcile->text(), u"批量对账"_s);
@@ -398,7 +398,7 @@ TEST_F(ShouyinChaXunDbTest, ReconcileAndUndoTheTickedReceipts) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::ReceiptBatchUnreconcile)->trigger();
+        list->batchAction(documents::ReceiptBatchUnreconcile)->trigger();
     }
     EXPECT_EQ(logRows(u"批量反过账"_s), 3);
     EXPECT_TRUE(scalar(u"SELECT DuizhangMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {ids[0]}).isNull());
@@ -410,9 +410,9 @@ TEST_F(ShouyinChaXunDbTest, ReconcileAndUndoTheTickedReceipts) {
     exec(u"DELETE FROM UserPower WHERE UserID = '0001' AND PowerID IN (201302, 201304)"_s);
     loginAs(u"0001"_s);
     auto narrow = openList();
-    EXPECT_FALSE(narrow->batchAction(rental::ReceiptBatchPrint)->isVisible());
-    EXPECT_TRUE(narrow->batchAction(rental::ReceiptBatchReconcile)->isVisible());
-    EXPECT_FALSE(narrow->batchAction(rental::ReceiptBatchUnreconcile)->isVisible());
+    EXPECT_FALSE(narrow->batchAction(documents::ReceiptBatchPrint)->isVisible());
+    EXPECT_TRUE(narrow->batchAction(documents::ReceiptBatchReconcile)->isVisible());
+    EXPECT_FALSE(narrow->batchAction(documents::ReceiptBatchUnreconcile)->isVisible());
 }
 
 // Receipts someone else reconciled are reconciled again only when the operator says so; "No"
@@ -449,7 +449,7 @@ TEST_F(ShouyinChaXunDbTest, ReconcilingOthersReconciledReceiptsAsksFirst) {
                          "选“是”全部对账；选“否”不动这些收款单，只对账其余的。"_s,
                          a.answer);
             ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-            list->batchAction(rental::ReceiptBatchReconcile)->trigger();
+            list->batchAction(documents::ReceiptBatchReconcile)->trigger();
         }
         for (const qint64 id : {others, others2}) {
             EXPECT_EQ(reconciler(id) == u"0001"_s, a.othersReconciledAgain);
@@ -472,7 +472,7 @@ TEST_F(ShouyinChaXunDbTest, ReconcilingOthersReconciledReceiptsAsksFirst) {
     tickAll(*list);
     ScriptedUi ui;
     ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-    list->batchAction(rental::ReceiptBatchReconcile)->trigger();
+    list->batchAction(documents::ReceiptBatchReconcile)->trigger();
 }
 
 // 批量打印 prints each ticked receipt as 收款单 and records the print: count, first printer and
@@ -500,7 +500,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::ReceiptBatchPrint)->trigger();
+        list->batchAction(documents::ReceiptBatchPrint)->trigger();
     }
     EXPECT_TRUE(QFile::exists(core::ReportPath(u"收款单.rmf"_s)));
     for (const QString& text : {u"收款单"_s, u"收款单号：SK-1"_s, u"门店：一号店"_s, u"前台现金"_s, u"600.00"_s,
@@ -527,7 +527,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        other->batchAction(rental::ReceiptBatchPrint)->trigger();
+        other->batchAction(documents::ReceiptBatchPrint)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {first}).toInt(), 2);
     EXPECT_EQ(scalar(u"SELECT PrintMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {first}).toString(), u"0001"_s);
@@ -540,7 +540,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 1 张单据，其中 1 张处理失败：SK-2"_s);
-        other->batchAction(rental::ReceiptBatchPrint)->trigger();
+        other->batchAction(documents::ReceiptBatchPrint)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {second}).toInt(), 1);
 }

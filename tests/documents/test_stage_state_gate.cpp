@@ -96,16 +96,16 @@ private:
 
 // The right ids the server reads are the ones the windows' gate asks for.
 TEST(StageStateGateRights, SameIdsAsTheWindowsGate) {
-    EXPECT_EQ(core::rightFlagId(core::QxZulinFendanEdit), rental::server::kRentalSealEditRight);
-    EXPECT_EQ(core::rightFlagId(core::QxChangzuFendanEdit), rental::server::kLongTermSealEditRight);
-    EXPECT_EQ(core::rightFlagId(core::QxYuyueUsedEdit), rental::server::kReservationUsedEditRight);
+    EXPECT_EQ(core::rightFlagId(core::QxZulinFendanEdit), documents::server::kRentalSealEditRight);
+    EXPECT_EQ(core::rightFlagId(core::QxChangzuFendanEdit), documents::server::kLongTermSealEditRight);
+    EXPECT_EQ(core::rightFlagId(core::QxYuyueUsedEdit), documents::server::kReservationUsedEditRight);
 }
 
 // Every order stage refuses a sealed order unless the operator it names holds the kind's
 // seal-edit right (ADMIN holds them all); the right of the other kind does not count.
 TEST_F(StageStateGateDbTest, SealedOrderNeedsTheOperatorsSealEditRight) {
-    grant(u"U1"_s, rental::server::kRentalSealEditRight);
-    grant(u"U2"_s, rental::server::kLongTermSealEditRight);
+    grant(u"U1"_s, documents::server::kRentalSealEditRight);
+    grant(u"U2"_s, documents::server::kLongTermSealEditRight);
     struct Case {
         int kind;
         QVariant user;
@@ -230,7 +230,7 @@ TEST_F(StageStateGateDbTest, StageOnASettledOrderIsRefused) {
             EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
             v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
         }
-        v.back() = rental::server::ColumnsFingerprint(conn(), order, rental::server::StageKeptColumns(name));
+        v.back() = documents::server::ColumnsFingerprint(conn(), order, documents::server::StageKeptColumns(name));
         EXPECT_EQ(refusal(conn(), name, v), u"单据已结算，不能操作！"_s) << name.toStdString();
     }
     for (const QString part : {u"FacheLichen"_s, u"QucheDate"_s, u"SuicarFujian"_s, u"ZujinXZMoneys"_s,
@@ -283,7 +283,7 @@ TEST_F(StageStateGateDbTest, NegativeCollectionOnlyPaysBackWhatASettledOrderColl
 // A reservation taken up by a rental order keeps its deposit for the transfer: its refund needs
 // the right to edit taken-up reservations, as the window's gate asks.
 TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
-    grant(u"U1"_s, rental::server::kReservationUsedEditRight);
+    grant(u"U1"_s, documents::server::kReservationUsedEditRight);
     const auto refund = [&](qint64 id, const char16_t* user) {
         return QVariantList{id,        gateText(u"YD"), kGateNull, kGateNull,      kGateNull, kGateNull,
                             kGateNull, gateText(user),  kGateNull, kGateNull, gateText(u"10"), kGateNull};
@@ -299,7 +299,7 @@ TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
 // written, whether the write sets the column or an expression of it. The widths are the
 // database's own declarations, every text column of the document table that has one.
 TEST_F(StageStateGateDbTest, EveryGateWriteHoldsATextToItsColumnsWidth) {
-    using rental::server::WriteGate;
+    using documents::server::WriteGate;
     const qint64 order = addOrder(0, 0);
     int columns = 0;
     const auto& types = conn().columnTypes();
@@ -312,7 +312,7 @@ TEST_F(StageStateGateDbTest, EveryGateWriteHoldsATextToItsColumnsWidth) {
         const QString tooLong(*width + 1, u'验');
         const auto refused = [&](const std::function<void(WriteGate&)>& write) {
             db::Transaction tx(conn());
-            WriteGate gate(conn(), {rental::server::WritePath::Pickup, order, u"admin"_s, {}, {}, std::nullopt});
+            WriteGate gate(conn(), {documents::server::WritePath::Pickup, order, u"admin"_s, {}, {}, std::nullopt});
             try {
                 write(gate);
             } catch (const db::TooLong& e) {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::TFrmFixChangeEdit;
+using documents::TFrmFixChangeEdit;
 using testsupport::ScriptedUi;
 
 namespace {
@@ -65,7 +65,7 @@ protected:
     // Opens the notes of the order as the order window does.
     void openNotes(int mode, ScriptedUi::Driver driver) {
         ui_.expectDialog(u"TFrmFixChangeEdit"_s, std::move(driver));
-        rental::ShowFixChangeEdit(order_, u"ZL-1"_s, mode);
+        documents::ShowFixChangeEdit(order_, u"ZL-1"_s, mode);
     }
 
     qint64 order_ = 0;
@@ -79,7 +79,7 @@ protected:
 // each save did.
 TEST_F(TrackingNotesDbTest, EditingKeepsTheAuthorAndLogsByMode) {
     addOperator(u"0001"_s, u"张三"_s);
-    addOperator(u"0002"_s, u"王五"_s, 0, {rental::kRightEditTrackingNote});
+    addOperator(u"0002"_s, u"王五"_s, 0, {documents::kRightEditTrackingNote});
     loginAs(u"0001"_s);
     openNotes(TFrmFixChangeEdit::ModeTrackingNotes, [](QDialog& d) {
         auto& t = notes(d);
@@ -242,8 +242,8 @@ TEST_F(TrackingNotesDbTest, NoteStoreTouchesOnlyTheDocumentsNotes) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
     const qint64 other = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'YY-1'"_s).toLongLong();
     const qint64 logRow = scalar(u"SELECT CjRecnum FROM CarRepInfo_Change WHERE SFlag = 0"_s).toLongLong();
-    const rental::TrackingNoteText text{u"电话回访"_s, u"内容"_s};
-    const qint64 note = rental::AddTrackingNote(conn(), order_, text, u"0001"_s, u"PC-1"_s, kAdded);
+    const documents::TrackingNoteText text{u"电话回访"_s, u"内容"_s};
+    const qint64 note = documents::AddTrackingNote(conn(), order_, text, u"0001"_s, u"PC-1"_s, kAdded);
     ASSERT_GT(note, 0);
 
     struct Case {
@@ -254,13 +254,13 @@ TEST_F(TrackingNotesDbTest, NoteStoreTouchesOnlyTheDocumentsNotes) {
     for (const Case& c : {Case{"another document", other, note}, Case{"a change-log row", order_, logRow},
                           Case{"no such row", order_, note + 1000}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(rental::UpdateTrackingNote(conn(), c.fixNum, c.key, 0, text, u"PC-2"_s, kEdited), db::Refused);
-        EXPECT_FALSE(rental::DeleteTrackingNote(conn(), c.fixNum, c.key));
+        EXPECT_THROW(documents::UpdateTrackingNote(conn(), c.fixNum, c.key, 0, text, u"PC-2"_s, kEdited), db::Refused);
+        EXPECT_FALSE(documents::DeleteTrackingNote(conn(), c.fixNum, c.key));
     }
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 2);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE CjRecnum = ?"_s, {logRow}).toString(), u"打印租赁单"_s);
-    EXPECT_NO_THROW(rental::UpdateTrackingNote(conn(), order_, note, 0, text, u"PC-2"_s, kEdited));
-    EXPECT_TRUE(rental::DeleteTrackingNote(conn(), order_, note));
+    EXPECT_NO_THROW(documents::UpdateTrackingNote(conn(), order_, note, 0, text, u"PC-2"_s, kEdited));
+    EXPECT_TRUE(documents::DeleteTrackingNote(conn(), order_, note));
     EXPECT_EQ(noteRows(), 0);
 }
 

@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using rental::server::WritePath;
+using documents::server::WritePath;
 
 namespace {
 
@@ -174,7 +174,7 @@ QStringList setColumns(const QString& unit, qsizetype from) {
                                         QRegularExpression::CaseInsensitiveOption
                                             | QRegularExpression::DotMatchesEverythingOption);
     const auto m = set.match(unit.mid(from));
-    return m.hasMatch() ? rental::server::SetColumns(m.captured(1)) : QStringList{};
+    return m.hasMatch() ? documents::server::SetColumns(m.captured(1)) : QStringList{};
 }
 
 // The function of WriteGate.cpp a position lies in: the last definition that starts a line before it.
@@ -377,19 +377,19 @@ TEST(WriteGateSources, TheCheckReadsEverySourceKind) {
 // Every write path has exactly one policy, in the order of the paths, naming what it accepts:
 // a path added without one fails here, and the gate refuses to open for it.
 TEST(WriteGatePolicies, EveryPathHasOnePolicy) {
-    const auto& policies = rental::server::WritePolicies();
+    const auto& policies = documents::server::WritePolicies();
     EXPECT_EQ(policies.size(), std::size_t(WritePath::Count));
     for (int p = 0; p < int(WritePath::Count); ++p) {
         const auto path = WritePath(p);
-        ASSERT_NO_THROW(rental::server::PolicyOf(path)) << "path " << p << " has no policy";
-        const auto& policy = rental::server::PolicyOf(path);
+        ASSERT_NO_THROW(documents::server::PolicyOf(path)) << "path " << p << " has no policy";
+        const auto& policy = documents::server::PolicyOf(path);
         EXPECT_NE(policy.kinds, 0u) << policy.name;
         EXPECT_TRUE(policy.name && *policy.name) << "path " << p;
-        const bool keeps = policy.onVoid.on == rental::server::OnState::KeepLocked
-                           || policy.onSealed.on == rental::server::OnState::KeepLocked
-                           || policy.onSettled.on == rental::server::OnState::KeepLocked
-                           || policy.onReturned.on == rental::server::OnState::KeepLocked
-                           || policy.onPickedUp.on == rental::server::OnState::KeepLocked;
+        const bool keeps = policy.onVoid.on == documents::server::OnState::KeepLocked
+                           || policy.onSealed.on == documents::server::OnState::KeepLocked
+                           || policy.onSettled.on == documents::server::OnState::KeepLocked
+                           || policy.onReturned.on == documents::server::OnState::KeepLocked
+                           || policy.onPickedUp.on == documents::server::OnState::KeepLocked;
         EXPECT_EQ(keeps, !policy.locked.isEmpty()) << policy.name << ": a kept state names the columns it keeps";
         for (const QString& column : policy.locked)
             EXPECT_TRUE(policy.writes(column))

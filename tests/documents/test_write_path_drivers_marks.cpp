@@ -11,8 +11,8 @@
 #include "documents/server/DocumentSave.h"
 
 using namespace Qt::StringLiterals;
-using rental::DocumentAction;
-using rental::server::WritePath;
+using documents::DocumentAction;
+using documents::server::WritePath;
 using testsupport::RegisterWritePathDriver;
 using testsupport::WritePathDriver;
 
@@ -39,7 +39,7 @@ std::any loadFlags(db::Connection& c, qint64 id) {
 WritePathDriver actionDriver(WritePath path, DocumentAction action, int madeFlags, int otherBit) {
     return {path, [madeFlags](db::Connection& c, int kind) { return addMarkDocument(c, kind, madeFlags); }, loadFlags,
             [action](db::Connection&, qint64 id, const std::any& loaded) {
-                return rental::ApplyDocumentAction(id, action, std::any_cast<int>(loaded));
+                return documents::ApplyDocumentAction(id, action, std::any_cast<int>(loaded));
             },
             [otherBit](db::Connection& c, qint64 id) {
                 testsupport::seedExec(c, u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
@@ -63,7 +63,7 @@ const RegisterWritePathDriver printDriver({WritePath::Print,
                                            [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
-                                               rental::server::RecordDocumentPrint(c, id, core::DM_data->LoginUserID,
+                                               documents::server::RecordDocumentPrint(c, id, core::DM_data->LoginUserID,
                                                                                    c.serverNow());
                                                return QString();
                                            },
@@ -73,7 +73,7 @@ const RegisterWritePathDriver visitDriver({WritePath::ReturnVisit,
                                            [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
-                                               rental::server::MarkOrderVisited(c, id, u"满意"_s, u"好"_s, c.serverNow(),
+                                               documents::server::MarkOrderVisited(c, id, u"满意"_s, u"好"_s, c.serverNow(),
                                                                                 core::DM_data->LoginUserID);
                                                return QString();
                                            },
@@ -83,7 +83,7 @@ const RegisterWritePathDriver ownerDriver({WritePath::OwnerMessage,
                                            [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
-                                               rental::server::MarkOwnerMessage(c, id, core::DM_data->LoginUserID, 128);
+                                               documents::server::MarkOwnerMessage(c, id, core::DM_data->LoginUserID, 128);
                                                return QString();
                                            },
                                            {}});
@@ -93,7 +93,7 @@ const RegisterWritePathDriver renameDriver({WritePath::CustomerRename,
                                             loadNothing,
                                             [](db::Connection& c, qint64, const std::any&) {
                                                 db::Transaction tx(c);
-                                                rental::server::RenameCustomerOnDocuments(c, u"GC-1"_s, u"GC-2"_s);
+                                                documents::server::RenameCustomerOnDocuments(c, u"GC-1"_s, u"GC-2"_s);
                                                 tx.commit();
                                                 return QString();
                                             },
@@ -108,7 +108,7 @@ const RegisterWritePathDriver
                   },
                   [](db::Connection& c, qint64, const std::any& number) {
                       db::Transaction tx(c);
-                      rental::server::TakeUpReservation(c, u"P_RepZulinInfoSave"_s, core::DM_data->LoginUserID,
+                      documents::server::TakeUpReservation(c, u"P_RepZulinInfoSave"_s, core::DM_data->LoginUserID,
                                                         std::any_cast<QString>(number), 999999);
                       tx.commit();
                       return QString();

@@ -20,8 +20,8 @@
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
-using rental::server::WritePath;
+using documents::server::DocumentRecord;
+using documents::server::WritePath;
 using testsupport::RegisterWritePathDriver;
 using testsupport::WritePathDriver;
 
@@ -40,7 +40,7 @@ QString operatorId() {
 // ---- whole-row saves: the window's edit of a note and a price, merged with what is stored ----
 
 std::any loadRecord(db::Connection& c, qint64 id) {
-    return *rental::server::LoadDocument(c, id);
+    return *documents::server::LoadDocument(c, id);
 }
 
 DocumentRecord edited(const std::any& loaded) {
@@ -60,7 +60,7 @@ const RegisterWritePathDriver rentalSaveDriver(
      [](db::Connection& c, qint64, const std::any& loaded) {
          DocumentRecord r = edited(loaded);
          const DocumentRecord was = std::any_cast<DocumentRecord>(loaded);
-         rental::server::P_RepZulinInfoSave(c, r, operatorId(), true, &was);
+         documents::server::P_RepZulinInfoSave(c, r, operatorId(), true, &was);
          return QString();
      },
      noteElsewhere});
@@ -70,7 +70,7 @@ const RegisterWritePathDriver reservationSaveDriver(
      [](db::Connection& c, qint64, const std::any& loaded) {
          DocumentRecord r = edited(loaded);
          const DocumentRecord was = std::any_cast<DocumentRecord>(loaded);
-         rental::server::P_RepZulinInfoSave_Yuyue(c, r, operatorId(), true, &was);
+         reservations::server::P_RepZulinInfoSave_Yuyue(c, r, operatorId(), true, &was);
          return QString();
      },
      noteElsewhere});
@@ -124,7 +124,7 @@ const RegisterWritePathDriver affiliationSaveDriver(
 // ---- money taken through the receipt dialog ----
 
 std::any loadOwed(db::Connection& c, qint64 id) {
-    return *rental::LoadOwedFigures(c, id);
+    return *documents::LoadOwedFigures(c, id);
 }
 
 void collectedElsewhere(db::Connection& c, qint64 id) {
@@ -152,7 +152,7 @@ const RegisterWritePathDriver rentReceiptDriver(
     {WritePath::RentReceipt, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); }, loadOwed,
      [](db::Connection& c, qint64 id, const std::any& loaded) {
          return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, *Money::parse(u"100"_s), u"租赁收款"_s),
-                     rental::RentCollection({id, std::any_cast<rental::OwedFigures>(loaded), operatorId(), u"PC"_s}));
+                     documents::RentCollection({id, std::any_cast<documents::OwedFigures>(loaded), operatorId(), u"PC"_s}));
      },
      collectedElsewhere});
 
@@ -164,7 +164,7 @@ const RegisterWritePathDriver depositReceiptDriver(
      [](db::Connection& c, qint64 id, const std::any& loaded) {
          const Money shown = std::any_cast<Money>(loaded);
          return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, shown, u"租赁收押金"_s),
-                     rental::DepositCollection(id, shown, documentKindOf(c, id), operatorId()));
+                     documents::DepositCollection(id, shown, documentKindOf(c, id), operatorId()));
      },
      [](db::Connection& c, qint64 id) {
          testsupport::seedExec(c, u"UPDATE CarRepInfo SET YajinMoneys = 800 WHERE FixNum = ?"_s, {id});
@@ -183,7 +183,7 @@ const RegisterWritePathDriver excessRefundDriver(
      loadOwed,
      [](db::Connection& c, qint64 id, const std::any& loaded) {
          return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, *Money::parse(u"-100"_s), u"退多收款"_s),
-                     rental::ExcessRefund({id, std::any_cast<rental::OwedFigures>(loaded), operatorId(), u"PC"_s}));
+                     documents::ExcessRefund({id, std::any_cast<documents::OwedFigures>(loaded), operatorId(), u"PC"_s}));
      },
      collectedElsewhere});
 
@@ -309,7 +309,7 @@ const RegisterWritePathDriver
                   [](db::Connection&, qint64) -> std::any { return {}; },
                   [](db::Connection& c, qint64 id, const std::any&) {
                       db::Transaction tx(c);
-                      rental::server::WriteGate gate(c, {WritePath::Import, id, operatorId(), {}, {}, std::nullopt});
+                      documents::server::WriteGate gate(c, {WritePath::Import, id, operatorId(), {}, {}, std::nullopt});
                       gate.update({{u"FacheLichen"_s, 1200}, {u"QucheDate"_s, u"2026-12-01 09:00:00"_s}});
                       tx.commit();
                       return QString();

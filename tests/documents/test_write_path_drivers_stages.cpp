@@ -11,7 +11,7 @@
 #include "documents/server/WriteGate.h"
 
 using namespace Qt::StringLiterals;
-using rental::server::WritePath;
+using documents::server::WritePath;
 using testsupport::RegisterWritePathDriver;
 using testsupport::WritePathDriver;
 
@@ -29,7 +29,7 @@ Named loadStage(db::Connection& c, qint64 id, const QString& procedure, const Na
     for (int p = 1; p < proc.parameterCount(); ++p) {
         const QString name = proc.parameterName(p).mid(1);
         if (name == u"LoadedColumns"_s)
-            v[name] = rental::server::ColumnsFingerprint(c, id, rental::server::StageKeptColumns(procedure));
+            v[name] = documents::server::ColumnsFingerprint(c, id, documents::server::StageKeptColumns(procedure));
         else if (name.startsWith(u"Loaded"_s))
             v[name] = c.scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(name.mid(6)), {id});
     }

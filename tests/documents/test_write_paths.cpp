@@ -26,12 +26,12 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocState;
-using rental::server::OnState;
-using rental::server::PolicyOf;
-using rental::server::Staleness;
-using rental::server::WritePath;
-using rental::server::WritePolicy;
+using documents::server::DocState;
+using documents::server::OnState;
+using documents::server::PolicyOf;
+using documents::server::Staleness;
+using documents::server::WritePath;
+using documents::server::WritePolicy;
 
 namespace {
 
@@ -53,8 +53,8 @@ const QStringList kMoneyAndState = {u"SumMoneys"_s,   u"SumShoukMoney"_s,    u"L
                                     u"GuakaoCode"_s,  u"GuakaoInputMoney"_s, u"CustomCode"_s,    u"CarCode"_s,
                                     u"FixType"_s};
 
-constexpr unsigned kRental = rental::server::RentalDocs, kReservation = rental::server::ReservationDocs,
-                   kLongTerm = rental::server::LongTermDocs, kAffiliation = rental::server::AffiliationDocs;
+constexpr unsigned kRental = documents::server::RentalDocs, kReservation = documents::server::ReservationDocs,
+                   kLongTerm = documents::server::LongTermDocs, kAffiliation = documents::server::AffiliationDocs;
 constexpr unsigned kOrders = kRental | kLongTerm, kAll = kOrders | kReservation | kAffiliation;
 
 struct Expectation {
@@ -252,7 +252,7 @@ const ColumnsExpectation& columnsOf(WritePath path) {
 QStringList expectedColumns(const ColumnsExpectation& e) {
     QStringList columns = QString::fromLatin1(e.columns).split(u' ', Qt::SkipEmptyParts);
     if (e.windowFields)
-        columns += rental::server::DocumentWindowColumns();
+        columns += documents::server::DocumentWindowColumns();
     columns.removeDuplicates();
     return columns;
 }
@@ -308,9 +308,9 @@ bool pathMeets(unsigned kinds, DocState s) {
 // operator act on a sealed document or a taken-up reservation.
 const QString kPlainOperator = u"GATE0"_s;
 const QString kEntitledOperator = u"GATE1"_s;
-const std::set<int> kStateRights = {rental::server::kRentalSealEditRight, rental::server::kLongTermSealEditRight,
-                                    rental::server::kAffiliationSealEditRight,
-                                    rental::server::kReservationUsedEditRight};
+const std::set<int> kStateRights = {documents::server::kRentalSealEditRight, documents::server::kLongTermSealEditRight,
+                                    documents::server::kAffiliationSealEditRight,
+                                    documents::server::kReservationUsedEditRight};
 
 enum class Case {
     Plain,
@@ -367,13 +367,13 @@ const char* kindName(unsigned kindBit) {
 int kindOf(unsigned kindBit) {
     switch (kindBit) {
     case kRental:
-        return rental::server::kRentalKind;
+        return documents::server::kRentalKind;
     case kReservation:
-        return rental::server::kReservationKind;
+        return documents::server::kReservationKind;
     case kLongTerm:
-        return rental::server::kLongTermKind;
+        return documents::server::kLongTermKind;
     default:
-        return rental::server::kAffiliationKind;
+        return documents::server::kAffiliationKind;
     }
 }
 
@@ -596,13 +596,13 @@ TEST_F(WritePathsDbTest, EachPathWritesOnlyTheColumnsAndBitsTheDocumentsName) {
         EXPECT_EQ(written.join(u' ').toStdString(), expected.join(u' ').toStdString()) << "the columns it writes";
         EXPECT_EQ(policy.mayChange(u"DanjuFlags"_s), e.danjuBits) << "the bits of DanjuFlags it changes";
         EXPECT_EQ(policy.mayChange(u"GuakaoFlag"_s), e.guakaoBits) << "the bits of GuakaoFlag it changes";
-        for (const rental::server::ColumnBits& b : policy.bits)
-            EXPECT_TRUE(rental::server::BitColumns().contains(QLatin1String(b.column))) << b.column;
+        for (const documents::server::ColumnBits& b : policy.bits)
+            EXPECT_TRUE(documents::server::BitColumns().contains(QLatin1String(b.column))) << b.column;
     }
     for (int p = 0; p < int(WritePath::Count); ++p)
         EXPECT_EQ(seen[p], 1) << "write path " << p;
     for (const QString& column : kMoneyAndState)
-        EXPECT_EQ(rental::server::DocumentWindowColumns().contains(column, Qt::CaseInsensitive),
+        EXPECT_EQ(documents::server::DocumentWindowColumns().contains(column, Qt::CaseInsensitive),
                   kWindowMoneyAndState.contains(column))
             << column.toStdString();
 }
@@ -628,7 +628,7 @@ TEST_F(WritePathsDbTest, AGateChangesOnlyThePathsOwnBits) {
                     SCOPED_TRACE(std::string(policy.name) + ": " + how.arg(column).toStdString() + " bit "
                                  + std::to_string(bit));
                     db::Transaction tx(conn());
-                    rental::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
+                    documents::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
                     if (mine & bit)
                         EXPECT_NO_THROW(gate.updateSet(how.arg(column), values));
                     else
@@ -642,7 +642,7 @@ TEST_F(WritePathsDbTest, AGateChangesOnlyThePathsOwnBits) {
                     continue;
                 SCOPED_TRACE(std::string(policy.name) + ": " + whole.arg(column).toStdString());
                 db::Transaction tx(conn());
-                rental::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
+                documents::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
                 EXPECT_THROW(gate.updateSet(whole.arg(column), {mine}), db::Error);
                 tx.rollback();
             }
@@ -681,7 +681,7 @@ TEST_F(WritePathsDbTest, AGateConditionNeverWidensTheWrite) {
         SCOPED_TRACE(c.condition);
         const QString was = snapshot();
         db::Transaction tx(conn());
-        rental::server::WriteGate gate(conn(), {WritePath::Print, id, u"ADMIN"_s, {}, {}, std::nullopt});
+        documents::server::WriteGate gate(conn(), {WritePath::Print, id, u"ADMIN"_s, {}, {}, std::nullopt});
         if (c.written < 0) {
             EXPECT_THROW(gate.updateSet(u"PrintNum = COALESCE(PrintNum, 0) + 1"_s, {}, QString::fromLatin1(c.condition), c.values),
                          db::Error);
@@ -736,7 +736,7 @@ TEST_F(WritePathsDbTest, AGateRefusesTheColumnsItsPathDoesNotWrite) {
             SCOPED_TRACE(std::string(policy.name) + " writing " + column.toStdString());
             const QString was = snapshot();
             db::Transaction tx(conn());
-            rental::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
+            documents::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
             EXPECT_THROW(gate.updateSet(column + u" = NULL"_s, {}), db::Error);
             EXPECT_THROW(gate.update({{column, QVariant()}}), db::Error);
             tx.rollback();
@@ -747,9 +747,9 @@ TEST_F(WritePathsDbTest, AGateRefusesTheColumnsItsPathDoesNotWrite) {
 
 // The columns of a "SET …" text, however its values are written.
 TEST(WriteGateColumns, TheColumnsOfASetText) {
-    EXPECT_EQ(rental::server::SetColumns(u"PrintNum = COALESCE(PrintNum, 0) + 1, PrintMan = COALESCE(PrintMan, ?), "
+    EXPECT_EQ(documents::server::SetColumns(u"PrintNum = COALESCE(PrintNum, 0) + 1, PrintMan = COALESCE(PrintMan, ?), "
                                          "DanjuFlags = DanjuFlags | ?"_s),
               (QStringList{u"PrintNum"_s, u"PrintMan"_s, u"DanjuFlags"_s}));
-    EXPECT_EQ(rental::server::SetColumns(u"Notes = 'a, b = c', SumQKMoney = CASE WHEN (a, b) = (1, 2) THEN 0 END"_s),
+    EXPECT_EQ(documents::server::SetColumns(u"Notes = 'a, b = c', SumQKMoney = CASE WHEN (a, b) = (1, 2) THEN 0 END"_s),
               (QStringList{u"Notes"_s, u"SumQKMoney"_s}));
 }

@@ -308,7 +308,7 @@ TEST_F(RecordEditDbTest, InternalUseRunsTheScheduleCheck) {
     EXPECT_EQ(column(u"JiashiYuan"_s).toString(), u"0002"_s);
     EXPECT_EQ(db::dateTimeFromDb(column(u"NextDate"_s)), QDateTime(QDate(2024, 3, 3), QTime(18, 0)));
     {
-        const QString clash = rental::server::fn_CheckCarRecord(conn(), rental::server::kScheduleInternalUse, 0, kPlate,
+        const QString clash = documents::server::fn_CheckCarRecord(conn(), documents::server::kScheduleInternalUse, 0, kPlate,
                                                                 u"2024-03-01 10:00"_s, u"2024-03-03 18:00"_s);
         ASSERT_FALSE(clash.isEmpty());
         ScriptedUi ui;

@@ -169,11 +169,11 @@ TEST(RecordStoreTwoWorkstationsDbTest, InternalUseWaitsForARentalOfTheCar) {
     const QString refusal = testsupport::refusalWhileFirstHolds(
         *first,
         [&] {
-            rental::server::DocumentRecord order;
+            documents::server::DocumentRecord order;
             order.CarCPH = u"浙A10001"_s;
             order.CarBeginDate = QDateTime(QDate(2024, 3, 2), QTime(9, 0));
             order.CarEndDate = QDateTime(QDate(2024, 3, 4), QTime(9, 0));
-            number = rental::server::P_RepZulinInfoSave(*first, order, u"0001"_s).carCode;
+            number = documents::server::P_RepZulinInfoSave(*first, order, u"0001"_s).carCode;
         },
         [](db::Connection& conn) {
             CarRecordStore::save(conn, fleet::CarRecordInternalUse, 0,

@@ -40,7 +40,7 @@ protected:
 
     // A long-term order of the first store, dated 2026-12-01, for the year from 12-01 (so running),
     // made by 张三; `columns` sets more.
-    qint64 addOrder(const QString& code, const QString& columns = {}, int kind = rental::KindLongTerm, int store = -1) {
+    qint64 addOrder(const QString& code, const QString& columns = {}, int kind = documents::server::KindLongTerm, int store = -1) {
         static const testsupport::DocumentDraft draft{u"2026-12-01 10:00:00"_s, u"2027-12-01 10:00:00"_s, u"包年"_s};
         return addDocument(draft, kind, code, store, columns);
     }
@@ -74,8 +74,8 @@ TEST_F(ChangZuChaXunDbTest, ListsLongTermOrdersOfTheOperatorsStores) {
     addOrder(u"CZ-SETTLED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
                               "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 2000, "
                               "YTYajinMoney = 500, SyYajinMoney = 1500"_s);
-    addOrder(u"ZL-RENTAL"_s, {}, rental::KindRental);
-    addOrder(u"CZ-OTHER-STORE"_s, {}, rental::KindLongTerm, store2_);
+    addOrder(u"ZL-RENTAL"_s, {}, documents::server::KindRental);
+    addOrder(u"CZ-OTHER-STORE"_s, {}, documents::server::KindLongTerm, store2_);
 
     auto list = openList();
     EXPECT_EQ(list->GoodsInfo->columns().size(), 104);
@@ -197,7 +197,7 @@ TEST_F(ChangZuChaXunDbTest, BatchActionsPassTheGateAndDeleteAsksFirst) {
     auto list = openList();
     list->show();
     query(*list);
-    for (const int mode : {rental::BatchAudit, rental::BatchVoid, rental::BatchDelete}) {
+    for (const int mode : {documents::BatchAudit, documents::BatchVoid, documents::BatchDelete}) {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"请选择单据后批量操作！"_s);
         list->RunDocumentBatch(mode, u"批量"_s);
@@ -243,7 +243,7 @@ TEST_F(ChangZuChaXunDbTest, PickerModesReturnTheChosenNumber) {
     addOrder(u"CZ-OPEN"_s, u"QucheDate = '2026-12-01 10:00:00'"_s);
     addOrder(u"CZ-SETTLED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
                               "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 800"_s);
-    addOrder(u"ZL-RENTAL"_s, u"QucheDate = '2026-12-01 10:00:00'"_s, rental::KindRental);
+    addOrder(u"ZL-RENTAL"_s, u"QucheDate = '2026-12-01 10:00:00'"_s, documents::server::KindRental);
     const auto pick = [](const char16_t* preset) {
         return testsupport::PickTheOnlyRow<longterm::TFrmChangZuChaXun>(
             QString::fromUtf16(preset),
@@ -282,8 +282,8 @@ TEST_F(ChangZuChaXunDbTest, PickerModesReturnTheChosenNumber) {
 // A number typed in a stage dialog finds only a long-term order of the operator's stores.
 TEST_F(ChangZuChaXunDbTest, LookupByNumberKeepsToLongTermOrdersOfTheOperatorsStores) {
     const qint64 own = addOrder(u"CZ-1"_s);
-    addOrder(u"CZ-2"_s, {}, rental::KindLongTerm, store2_);
-    addOrder(u"ZL-1"_s, {}, rental::KindRental);
+    addOrder(u"CZ-2"_s, {}, documents::server::KindLongTerm, store2_);
+    addOrder(u"ZL-1"_s, {}, documents::server::KindRental);
     EXPECT_EQ(longterm::FindChangZuByCode(u" CZ-1 "_s), own);
     EXPECT_EQ(longterm::FindChangZuByCode(u"CZ-2"_s), -1);
     EXPECT_EQ(longterm::FindChangZuByCode(u"ZL-1"_s), -1);

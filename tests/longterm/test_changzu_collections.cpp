@@ -114,7 +114,7 @@ TEST_F(ChangzuWindowDbTest, VoidPaysTheCollectedRentBack) {
                  QMessageBox::Yes);
     payInCash(ui, QString());
     ui.expectBox(u"系统提示"_s, u"作废成功！"_s);
-    w->DocumentActionClick(rental::DocumentAction::Void);
+    w->DocumentActionClick(documents::DocumentAction::Void);
     EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
     EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), Money());
     EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0 AND SyType = -2"_s).toString(),

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 using longterm::server::ChangzuExtras;
 using longterm::server::ChangzuPeriods;
 using longterm::server::P_RepChangzuInfoSave;
-using rental::server::DocumentRecord;
+using documents::server::DocumentRecord;
 
 namespace {
 
@@ -277,7 +277,7 @@ TEST_F(ChangzuSaveDbTest, NormalisesThePlate) {
     const auto saved = P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s);
     EXPECT_EQ(column(saved.fixNum, "CarCPH").toString(), u"粤A00001"_s);
     EXPECT_EQ(column(saved.fixNum, "GuakaoFlag").toInt() & 1, 1);
-    EXPECT_FALSE(rental::server::fn_CheckCarRecord(conn(), 0, -1, u"粤A00001"_s, u"2027-01-01"_s, u"2027-01-05"_s)
+    EXPECT_FALSE(documents::server::fn_CheckCarRecord(conn(), 0, -1, u"粤A00001"_s, u"2027-01-01"_s, u"2027-01-05"_s)
                      .isEmpty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(ChangzuSaveDbTest, MergesTheExtrasWithWhatOthersStored) {
     ChangzuExtras loadedExtras;
     loadedExtras.WeekFlag = 1;
     const qint64 id = P_RepChangzuInfoSave(conn(), r, loadedExtras, u"0001"_s).fixNum;
-    const DocumentRecord loaded = *rental::server::LoadDocument(conn(), id);
+    const DocumentRecord loaded = *documents::server::LoadDocument(conn(), id);
     const QDateTime pickedUp(QDate(2026, 12, 1), QTime(10, 30));
     exec(u"UPDATE CarRepInfo SET QucheDate = ?, YancheMan = '0003' WHERE FixNum = ?"_s,
          {db::dateTimeToDb(pickedUp), id});
@@ -356,7 +356,7 @@ TEST_F(ChangzuSaveDbTest, MergesTheExtrasWithWhatOthersStored) {
     EXPECT_EQ(column(id, "YancheMan").toString(), u"0003"_s);
     EXPECT_EQ(column(id, "Notes").toString(), u"改备注"_s);
 
-    const DocumentRecord now = *rental::server::LoadDocument(conn(), id);
+    const DocumentRecord now = *documents::server::LoadDocument(conn(), id);
     edited = now;
     P_RepChangzuInfoSave(conn(), edited, extras, u"0001"_s, false, &now);
     EXPECT_EQ(column(id, "YancheMan").toString(), u"0004"_s);

@@ -151,7 +151,7 @@ protected:
                                 "SumShoukMoney", "YTYajinMoney", "HuanCarDate", "JiesuanDate"};
         for (int i = 0; i < 9; ++i)
             v[31 + i] = fixNum > 0 ? column(fixNum, loaded[i]) : N;
-        v[40] = rental::server::ColumnsFingerprint(conn(), fixNum, rental::server::StageKeptColumns(kJiesuan));
+        v[40] = documents::server::ColumnsFingerprint(conn(), fixNum, documents::server::StageKeptColumns(kJiesuan));
         return v;
     }
 
@@ -275,7 +275,7 @@ TEST_F(ChangzuSettlementSaveDbTest, RefusalsLeaveTheOrderUntouched) {
 // return's charges, and a three-month order at 3000 collected in full owes nothing once settled,
 // whatever receivable the dialog sends.
 TEST_F(ChangzuSettlementSaveDbTest, ReceivableIsOneRuleForSaveAndSettlement) {
-    rental::server::DocumentRecord r;
+    documents::server::DocumentRecord r;
     r.UserName = u"李四"_s;
     r.CarCPH = u"粤A00001"_s;
     r.QixianType = u"包月"_s;
@@ -290,7 +290,7 @@ TEST_F(ChangzuSettlementSaveDbTest, ReceivableIsOneRuleForSaveAndSettlement) {
     ASSERT_EQ(refusal(settlement(id, t(u"2026-11-30 10:00"), N, t(u"3000"), N, N)), QString());
     EXPECT_EQ(money(id, "SumMoneys"), m("9250"));
     EXPECT_EQ(money(id, "SumQKMoney"), m("250"));
-    auto shown = rental::server::LoadDocument(conn(), id);
+    auto shown = documents::server::LoadDocument(conn(), id);
     ASSERT_TRUE(shown);
     longterm::server::P_RepChangzuInfoSave(conn(), *shown, {}, u"ADMIN"_s);
     EXPECT_EQ(money(id, "SumMoneys"), m("9250")) << "the return's charges stay";
@@ -314,11 +314,11 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
         {"rent collected",
          [](db::Connection& c, qint64 id) {
              finance::WriteReceipt(c, receipttest::documentReceipt(finance::SyKindLongTerm, id, m("500"), u"长租收款"_s),
-                                   rental::RentCollection({id, *rental::LoadOwedFigures(c, id), u"ADMIN"_s, u"PC2"_s}));
+                                   documents::RentCollection({id, *documents::LoadOwedFigures(c, id), u"ADMIN"_s, u"PC2"_s}));
          }},
         {"term extended",
          [](db::Connection& c, qint64 id) {
-             auto order = rental::server::LoadDocument(c, id);
+             auto order = documents::server::LoadDocument(c, id);
              ASSERT_TRUE(order);
              order->CarEndDate = order->CarEndDate.addMonths(1);
              longterm::server::P_RepChangzuInfoSave(c, *order, {}, u"ADMIN"_s);

@@ -190,7 +190,7 @@ TEST_F(ChangzuStagesDbTest, SettlementAfterCollectionElsewhereIsRefused) {
     d.BenciSkMoney->setText(u"2100"_s);
     finance::WriteReceipt(otherWorkstation(),
                           receipttest::documentReceipt(finance::SyKindLongTerm, order, m("500"), u"长租收款"_s),
-                          rental::RentCollection({order, *rental::LoadOwedFigures(otherWorkstation(), order),
+                          documents::RentCollection({order, *documents::LoadOwedFigures(otherWorkstation(), order),
                                                   u"ADMIN"_s, u"PC2"_s}));
 
     ui.expectBox(kTitle, u"单据已被其他用户修改，请重新打开"_s);
@@ -464,7 +464,7 @@ TEST_F(ChangzuStagesDbTest, MenuLookUpUsesTheKindsFinderAndPicker) {
     const qint64 other = addOrder(u"CZ-0002"_s);
     QStringList asked;
     QList<int> modes;
-    rental::StageKind kind = longterm::LongTermStageKind(u"长租救援"_s, u"进入救援 单号："_s, u"退出救援单号："_s,
+    documents::StageKind kind = longterm::LongTermStageKind(u"长租救援"_s, u"进入救援 单号："_s, u"退出救援单号："_s,
                                                          longterm::kPrintRescue, std::nullopt, longterm::ChangZuPickAny);
     kind.finder = [&](const QString& number) {
         asked << number;
@@ -474,7 +474,7 @@ TEST_F(ChangzuStagesDbTest, MenuLookUpUsesTheKindsFinderAndPicker) {
         modes << mode;
         return u"CZ-0002"_s;
     };
-    rental::TFrmJiuyuan d({kind, rental::TermBillingModes(), u"请输入救援救援原因！"_s});
+    documents::TFrmJiuyuan d({kind, documents::TermBillingModes(), u"请输入救援救援原因！"_s});
     d.open(-1, nullptr);
     ASSERT_TRUE(d.CarCode->isEnabled());
     d.CarCode->setText(u"CZ-0001"_s);

@@ -307,11 +307,11 @@ TEST_F(ChangzuWindowDbTest, DocumentActionsAndPrints) {
     w->PrintSettlementClick();
 
     ui.expectBox(u"系统提示"_s, u"确定要作废长租单 LZ20261201-0001 吗？"_s, QMessageBox::No);
-    w->DocumentActionClick(rental::DocumentAction::Void);
+    w->DocumentActionClick(documents::DocumentAction::Void);
     EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 0);
     ui.expectBox(u"系统提示"_s, u"确定要彻底删除长租单 LZ20261201-0001 吗？删除后不能恢复！"_s, QMessageBox::Yes);
     ui.expectBox(u"系统提示"_s, u"删除成功！"_s);
-    w->DocumentActionClick(rental::DocumentAction::Delete);
+    w->DocumentActionClick(documents::DocumentAction::Delete);
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 0);
     EXPECT_EQ(w->currentId(), -1);
     EXPECT_TRUE(w->CarCode->text().isEmpty());

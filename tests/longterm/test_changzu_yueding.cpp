@@ -33,7 +33,7 @@ protected:
     // A long-term order of the first store whose next collection is at `next` (NULL when empty);
     // `columns` sets more.
     qint64 addOrder(const QString& code, const QString& next, const QString& columns = {},
-                    int kind = rental::KindLongTerm) {
+                    int kind = documents::server::KindLongTerm) {
         static const testsupport::DocumentDraft draft{u"2026-12-01 10:00:00"_s, u"2027-12-01 10:00:00"_s, u"包月"_s};
         const qint64 id = addDocument(draft, kind, code, -1, columns);
         if (!next.isEmpty())
@@ -60,7 +60,7 @@ TEST_F(ChangZuYuedingDbTest, DueWindowFollowsSwitch26) {
     addOrder(u"DUE-14TH"_s, u"2026-12-14 00:00:00"_s);
     addOrder(u"NO-NEXT"_s, QString());
     addOrder(u"VOID"_s, u"2026-12-09 00:00:00"_s, u"DanjuFlags = 4"_s);
-    addOrder(u"RENTAL"_s, u"2026-12-09 00:00:00"_s, {}, rental::KindRental);
+    addOrder(u"RENTAL"_s, u"2026-12-09 00:00:00"_s, {}, documents::server::KindRental);
 
     setSwitch(26, 3);
     auto list = openList();

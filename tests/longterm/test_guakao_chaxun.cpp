@@ -50,7 +50,7 @@ protected:
     qint64 addContract(const QString& code, const QString& columns = {}, int store = -1) {
         static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s,
                                                       u"租赁费比列"_s, {}};
-        return addDocument(draft, rental::KindAffiliation, code, store, columns);
+        return addDocument(draft, documents::server::KindAffiliation, code, store, columns);
     }
 
     static std::unique_ptr<longterm::TFrmGuakaoChaXun> openList() {
@@ -85,7 +85,7 @@ TEST_F(GuakaoChaXunDbTest, ListsContractsWithTheirStatesAndTotals) {
     addContract(u"GK-NEVER-TAKEN"_s, u"GuakaoFlag = 4, TuiyaDate = '2026-12-08 10:00:00'"_s);
     addContract(u"GK-VOID"_s, u"DanjuFlags = 4, YajinMoneys = 900, QucheDate = '2026-01-01 10:00:00'"_s);
     addContract(u"GK-OTHER-STORE"_s, {}, store2_);
-    addDocument(kOrderDraft, rental::KindRental, u"ZL-RENTAL"_s);
+    addDocument(kOrderDraft, documents::server::KindRental, u"ZL-RENTAL"_s);
 
     auto list = openList();
     EXPECT_EQ(list->GoodsInfo->columns().size(), 54);
@@ -239,9 +239,9 @@ TEST_F(GuakaoChaXunDbTest, BatchAuditHasItsOwnRightAndActionsPassTheGate) {
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张未处理：\nGK-SEALED：已经封单不能在修改！"_s);
         batchItem(*list, u"批量审核"_s)->trigger();
     }
-    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), rental::FlagAudited);
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), documents::server::FlagAudited);
     EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toString(), u"0001"_s);
-    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).toInt(), rental::FlagSealed);
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).toInt(), documents::server::FlagSealed);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '批量审核'"_s, {open}).toInt(), 1);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '挂靠查询' AND c_remarks = '批量审核'"_s).toInt(), 1);
     EXPECT_FALSE(list->GoodsInfo->hasTickedRows());
@@ -266,7 +266,7 @@ TEST_F(GuakaoChaXunDbTest, BatchAuditHasItsOwnRightAndActionsPassTheGate) {
 TEST_F(GuakaoChaXunDbTest, PickerListsContractsNotTerminated) {
     addContract(u"GK-RUNNING"_s, u"QucheDate = '2026-01-01 10:00:00'"_s);
     addContract(u"GK-ENDED"_s, u"GuakaoFlag = 4, TuiyaMan = '0002', TuiyaDate = '2026-12-08 10:00:00'"_s);
-    addDocument(kOrderDraft, rental::KindLongTerm, u"CZ-1"_s);
+    addDocument(kOrderDraft, documents::server::KindLongTerm, u"CZ-1"_s);
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmGuakaoChaXun"_s, [](QDialog& d) {
@@ -319,7 +319,7 @@ TEST_F(GuakaoChaXunDbTest, UpgradeSplitsTheBatchAuditRight) {
 TEST_F(GuakaoChaXunDbTest, LookupByNumberKeepsToContractsOfTheOperatorsStores) {
     const qint64 own = addContract(u"GK-1"_s);
     addContract(u"GK-2"_s, {}, store2_);
-    addDocument(kOrderDraft, rental::KindLongTerm, u"CZ-1"_s);
+    addDocument(kOrderDraft, documents::server::KindLongTerm, u"CZ-1"_s);
     EXPECT_EQ(longterm::FindGuakaoByCode(u" GK-1 "_s), own);
     EXPECT_EQ(longterm::FindGuakaoByCode(u"GK-2"_s), -1);
     EXPECT_EQ(longterm::FindGuakaoByCode(u"CZ-1"_s), -1);

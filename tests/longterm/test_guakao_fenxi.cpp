@@ -31,7 +31,7 @@ protected:
     void addContract(const QString& code, const QString& plate, const QString& columns = {}) {
         static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s,
                                                       u"租赁费比列"_s, {}};
-        addDocument(draft, rental::KindAffiliation, code, -1,
+        addDocument(draft, documents::server::KindAffiliation, code, -1,
                     u"CarCPH = '%1', CarName = '轿车', ChejiaCode = 'VIN-%1'"_s.arg(plate)
                         + (columns.isEmpty() ? QString() : u", "_s + columns));
     }
@@ -39,7 +39,7 @@ protected:
     // A rental of an affiliated car (bit 1) under `contract`, picked up 2026-11-02 10:00 and
     // returned as `columns` says; `kind` the order's kind.
     void addRental(const QString& code, const QString& contract, const QString& columns,
-                   int kind = rental::KindRental, int guakaoFlag = 1) {
+                   int kind = documents::server::KindRental, int guakaoFlag = 1) {
         static const testsupport::DocumentDraft draft{u"2026-11-02 10:00:00"_s, u"2026-11-05 10:00:00"_s,
                                                       u"按天短租"_s, {}};
         addDocument(draft, kind, code, -1,
@@ -84,15 +84,15 @@ TEST_F(GuakaoFenxiDbTest, SumsEachCarsContractsAndWhatTheirRentalsOweTheOwner) {
     // so 350 driven is 50 beyond at 1.5.
     addRental(u"CZ-NODAYS"_s, u"GK-A2"_s, u"HuanCarDate = '2026-11-04 10:30:00', ZujinSJMoneys = 200, GuakaoBl = 50, "
                                          "DayMaxLichen = 100, GuakaoCxPrice = 1.5, FacheLichen = 0, HuanCarLichen = 350"_s,
-              rental::KindLongTerm);
+              documents::server::KindLongTerm);
     // The fixed owner amount (bit 2) in place of the share; no mileage.
     addRental(u"R-FIXED"_s, u"GK-B"_s, u"HuanCarDate = '2026-11-04 10:00:00', CBGukaoMoney = 260, "
-                                      "ZujinSJMoneys = 999, GuakaoBl = 30"_s, rental::KindRental, 3);
+                                      "ZujinSJMoneys = 999, GuakaoBl = 30"_s, documents::server::KindRental, 3);
     // A void rental, a rental not marked affiliated and a rental of the void contract: nothing.
     addRental(u"R-VOID"_s, u"GK-B"_s, u"DanjuFlags = 4, HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, "
                                      "GuakaoBl = 30"_s);
     addRental(u"R-UNMARKED"_s, u"GK-B"_s, u"HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, "
-                                         "GuakaoBl = 30"_s, rental::KindRental, 0);
+                                         "GuakaoBl = 30"_s, documents::server::KindRental, 0);
     addRental(u"R-OF-VOID"_s, u"GK-VOID"_s, u"HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, GuakaoBl = 30"_s);
 
     auto list = openEveryDate<longterm::TFrmGuakaoFenxi>();
@@ -162,7 +162,7 @@ TEST_F(GuakaoFenxiDbTest, ChargeableDaysInSqlCountsAsTheServerFunction) {
     for (const QDateTime& end : ends) {
         SCOPED_TRACE(end.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(scalar(u"SELECT ChargeableDays(?, ?)"_s, {begin, end}).toLongLong(),
-                  rental::server::fn_GetSumUseCarDay(begin, end));
+                  documents::server::fn_GetSumUseCarDay(begin, end));
     }
     EXPECT_TRUE(scalar(u"SELECT ChargeableDays(NULL, NULL)"_s).isNull());
 }

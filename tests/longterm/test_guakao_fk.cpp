@@ -150,7 +150,7 @@ TEST_F(GuaKaoFkChaXunDbTest, ReconcilesAndUnreconcilesTickedPayments) {
                      "选“是”全部对账；选“否”不动这些付款单，只对账其余的。"_s,
                      QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::ReceiptBatchReconcile)->trigger();
+        list->batchAction(documents::ReceiptBatchReconcile)->trigger();
     }
     for (const qint64 id : {mine, others})
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE SyRecnum = ? AND DuizhangMan = '0001' "
@@ -164,7 +164,7 @@ TEST_F(GuaKaoFkChaXunDbTest, ReconcilesAndUnreconcilesTickedPayments) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::ReceiptBatchUnreconcile)->trigger();
+        list->batchAction(documents::ReceiptBatchUnreconcile)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE DuizhangMan IS NULL AND DuizhangDate IS NULL"_s).toInt(), 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '挂靠付款查询' AND c_remarks = '批量反过账'"_s).toInt(), 3);

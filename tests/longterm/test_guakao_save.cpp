@@ -233,14 +233,14 @@ TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     c.mode = u"固定结算价"_s;
     c.dayPrice = u"150"_s;
     const auto [id, number] = save(c);
-    rental::server::DocumentRecord r;
+    documents::server::DocumentRecord r;
     r.CarDate = kGuakaoSaveNow;
     r.UserName = u"李四"_s;
     r.MobilePhone = u"13800000001"_s;
     r.CarCPH = u"粤A00001"_s;
     r.CarBeginDate = kGuakaoSaveNow;
     r.CarEndDate = kGuakaoSaveNow.addDays(2);
-    const auto rental = rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    const auto rental = documents::server::P_RepZulinInfoSave(conn(), r, u"0001"_s);
     EXPECT_EQ(column(rental.fixNum, "GuakaoFlag").toInt(), 3);
     EXPECT_EQ(column(rental.fixNum, "GuakaoCode").toString(), number);
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoBl")), m("30"));
@@ -287,7 +287,7 @@ TEST_F(GuakaoSaveDbTest, VoidAndDeleteTakeTheBlockOffTheCar) {
     const auto voidIt = [&](qint64 id, bool voided) {
         db::Transaction tx(conn());
         exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {voided ? 4 : 0, id});
-        rental::server::ApplyVoidChange(conn(), u"作废挂靠单"_s, u"0001"_s, id, voided);
+        documents::server::ApplyVoidChange(conn(), u"作废挂靠单"_s, u"0001"_s, id, voided);
         tx.commit();
     };
     voidIt(first, true);
@@ -307,9 +307,9 @@ TEST_F(GuakaoSaveDbTest, VoidAndDeleteTakeTheBlockOffTheCar) {
         EXPECT_EQ(e.message(), u"车辆 粤A00001 已有未终止的挂靠合同 %1，不能再签挂靠合同！"_s.arg(secondNumber));
     }
     EXPECT_EQ(column(first, "DanjuFlags").toInt(), 4);
-    rental::server::P_RepZulinInfoDel(conn(), first, u"0001"_s);
+    documents::server::P_RepZulinInfoDel(conn(), first, u"0001"_s);
     EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), secondNumber) << "the running contract's block stays";
-    rental::server::P_RepZulinInfoDel(conn(), second, u"0001"_s);
+    documents::server::P_RepZulinInfoDel(conn(), second, u"0001"_s);
     EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
     EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
 }

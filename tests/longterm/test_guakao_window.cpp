@@ -292,12 +292,12 @@ TEST_F(GuakaoWindowDbTest, DocumentActionsReportTheirOutcome) {
     w->btnSms->click();
 
     ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::No);
-    w->DocumentActionClick(rental::DocumentAction::Void);
+    w->DocumentActionClick(documents::DocumentAction::Void);
     EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 0);
 
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {id});
     ui.expectBox(u"系统提示"_s, u"单据不存在，可能已被删除！"_s);
-    w->DocumentActionClick(rental::DocumentAction::Seal);
+    w->DocumentActionClick(documents::DocumentAction::Seal);
 }
 
 // A double-click on the plate drops the vehicle picker, one on the address the region picker, as in
@@ -312,11 +312,11 @@ TEST_F(GuakaoWindowDbTest, PickersAndTheVoidsChangeRow) {
     const QString changeRows = u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '作废' "
                                "AND ZDman = 'ADMIN'"_s;
     ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::No);
-    w->DocumentActionClick(rental::DocumentAction::Void);
+    w->DocumentActionClick(documents::DocumentAction::Void);
     EXPECT_EQ(scalar(changeRows, {id}).toInt(), 0);
     ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::Yes);
     ui.expectBox(u"系统提示"_s, u"作废成功！"_s);
-    w->DocumentActionClick(rental::DocumentAction::Void);
+    w->DocumentActionClick(documents::DocumentAction::Void);
     EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
     EXPECT_EQ(scalar(changeRows, {id}).toInt(), 1);
     EXPECT_TRUE(ui.allConsumed());

@@ -108,7 +108,7 @@ TEST_F(ShouyinCzChaXunDbTest, ListsLongTermReceiptsUnderItsFilters) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::ReceiptBatchReconcile)->trigger();
+        list->batchAction(documents::ReceiptBatchReconcile)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE DuizhangMan = '0001'"_s).toInt(), 3);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '长租收款查询' AND c_remarks = '批量过账'"_s).toInt(), 4);

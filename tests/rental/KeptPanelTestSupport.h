@@ -73,12 +73,12 @@ protected:
     }
 
     // The conditions of the form's panel with `values`, as the form builds them for `login`.
-    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+    static documents::SqlPart conditionsOf(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values,
                                         const core::ListLogin& login) {
         const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, login);
         return {built.conditions, built.params};
     }
-    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
+    static documents::SqlPart conditionsOf(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values) {
         return conditionsOf(form, values, form.login());
     }
 
@@ -90,12 +90,12 @@ protected:
 
     // The usual changes of the form's panel `values` that the kept totals still answer: without
     // the long-term orders (when `longTerm`), the void documents (the state `voidState`), one store.
-    static std::vector<NamedPanel> usualPanelChanges(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+    static std::vector<NamedPanel> usualPanelChanges(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values,
                                                bool longTerm, const QString& voidState, int store) {
         std::vector<NamedPanel> panels;
         if (longTerm) {
             core::ListFilterValues withoutLongTerm = values;
-            withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
+            withoutLongTerm.checks.insert(documents::LongTermCheck().name, false);
             panels.push_back({"without long-term", withoutLongTerm});
         }
         core::ListFilterValues voided = values;
@@ -123,7 +123,7 @@ protected:
         ADD_FAILURE() << caption.toStdString();
         return -1;
     }
-    static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
+    static int statusItem(const documents::OrderAnalysisForm& form, const QString& caption) {
         return statusItem(form.definition(), caption);
     }
 
@@ -137,10 +137,10 @@ protected:
     // totals do not hold, or any of `more`, it is not: a plate, a customer, an other field, a
     // person, a state other than 已作废, another date kind, no period, the operator's own records,
     // no store filter.
-    static void expectOnlyKeptFiltersAnswered(const rental::OrderAnalysisForm& form,
+    static void expectOnlyKeptFiltersAnswered(const documents::OrderAnalysisForm& form,
                                               const core::ListFilterValues& values,
                                               const std::vector<PanelCase>& more = {}) {
-        ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+        ASSERT_TRUE(documents::KeptRankingPanelOf(form.definition(), values, form.login()));
         std::vector<PanelCase> cases = {
             {"plate",
              [](core::ListFilterValues& v, core::ListLogin&) {
@@ -174,7 +174,7 @@ protected:
             core::ListFilterValues v = values;
             core::ListLogin login = form.login();
             c.set(v, login);
-            EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
+            EXPECT_FALSE(documents::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
         }
     }
 

@@ -18,13 +18,13 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::AnalysedDocuments;
-using rental::OrderGrouping;
+using documents::AnalysedDocuments;
+using documents::OrderGrouping;
 
 namespace {
 
 // Both tabs as the form shows them: each row's cells, label first, a row a line.
-std::string shown(const rental::BusinessAnalysisResult& r) {
+std::string shown(const documents::BusinessAnalysisResult& r) {
     QStringList out;
     const auto addRows = [&](const QString& tab, const QVector<QVector<QVariant>>& rows) {
         for (const QVector<QVariant>& row : rows) {
@@ -90,42 +90,42 @@ protected:
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
 
-    static AnalysedDocuments documentsOf(const rental::OrderAnalysisForm& form) {
+    static AnalysedDocuments documentsOf(const documents::OrderAnalysisForm& form) {
         return form.options().documents;
     }
 
     // The analysis as the form runs it: over the kept totals where its panel allows.
-    rental::BusinessAnalysisResult kept(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+    documents::BusinessAnalysisResult kept(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values,
                                         OrderGrouping grouping, std::optional<core::ListLogin> login = std::nullopt) {
         const core::ListLogin who = login.value_or(form.login());
-        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, who), documentsOf(form),
-                                            rental::PersonOrder::ByName,
-                                            rental::KeptRankingPanelOf(form.definition(), values, who));
+        return documents::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, who), documentsOf(form),
+                                            documents::PersonOrder::ByName,
+                                            documents::KeptRankingPanelOf(form.definition(), values, who));
     }
 
     // The statement over the documents alone.
-    rental::BusinessAnalysisResult statement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+    documents::BusinessAnalysisResult statement(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values,
                                              OrderGrouping grouping, std::optional<core::ListLogin> login = std::nullopt) {
-        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, login.value_or(form.login())),
+        return documents::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, login.value_or(form.login())),
                                             documentsOf(form));
     }
 
     // Every grouping of the form (the kept ones read the totals) gives the statement's rows.
-    void expectKeptAsStatement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+    void expectKeptAsStatement(const documents::OrderAnalysisForm& form, const core::ListFilterValues& values,
                                const char* panelName, std::optional<core::ListLogin> login = std::nullopt) {
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, login.value_or(form.login()));
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), values, login.value_or(form.login()));
         ASSERT_TRUE(panel) << panelName;
         for (const OrderGrouping grouping : form.options().groupings) {
-            const std::string caption = rental::GroupingCaption(grouping).toStdString();
-            if (!rental::BusinessAnalysisKeepsGrouping(grouping))
-                EXPECT_FALSE(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form), true)) << caption;
+            const std::string caption = documents::GroupingCaption(grouping).toStdString();
+            if (!documents::BusinessAnalysisKeepsGrouping(grouping))
+                EXPECT_FALSE(documents::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form), true)) << caption;
             EXPECT_EQ(shown(kept(form, values, grouping, login)), shown(statement(form, values, grouping, login)))
                 << panelName << " " << caption;
         }
     }
 
     // Under each panel the totals answer.
-    void expectEveryPanelAsStatement(const rental::OrderAnalysisForm& form, const char* name) {
+    void expectEveryPanelAsStatement(const documents::OrderAnalysisForm& form, const char* name) {
         const core::ListFilterValues values = form.filterValues();
         expectKeptAsStatement(form, values, name);
         const bool reservations = documentsOf(form) == AnalysedDocuments::Reservations;
@@ -151,11 +151,11 @@ protected:
 };
 
 TEST_F(KeptAnalysisDbTest, EveryGroupingAnalysesAsTheStatementUnderEachPanelTheTotalsAnswer) {
-    rental::TFrmZulinYingyeFx rentals;
+    documents::TFrmZulinYingyeFx rentals;
     showPeriod(rentals);
     expectEveryPanelAsStatement(rentals, "rental orders");
 
-    rental::TFrmYuyueFx reservations;
+    reservations::TFrmYuyueFx reservations;
     showPeriod(reservations);
     expectEveryPanelAsStatement(reservations, "reservations");
 }
@@ -165,14 +165,14 @@ TEST_F(KeptAnalysisDbTest, EveryGroupingAnalysesAsTheStatementUnderEachPanelTheT
 // last; void orders, orders without a store or of another store, reservations and orders outside
 // the period do not count, those of the first and last day do.
 TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
-    rental::TFrmZulinYingyeFx form;
+    documents::TFrmZulinYingyeFx form;
     showPeriod(form);
     const core::ListFilterValues values = form.filterValues();
-    ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+    ASSERT_TRUE(documents::KeptRankingPanelOf(form.definition(), values, form.login()));
 
     // Label, count, amount, then the count and amount of 5 April (day 5).
     const auto figures = [&](OrderGrouping grouping) {
-        const rental::BusinessAnalysisResult r = kept(form, values, grouping);
+        const documents::BusinessAnalysisResult r = kept(form, values, grouping);
         QStringList out;
         for (int i = 0; i < r.countRows.size(); ++i)
             out << u"%1 %2 %3 %4 %5"_s.arg(r.countRows[i][1].toString(), r.countRows[i][2].toString(),
@@ -184,7 +184,7 @@ TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
     // 张三: half of 100.5 (5 April) and of 40, 80 and 60 whole; 李四: the other halves and 300
     // whole (5 April); X1 and X2 have no name and come last. The count tab holds the persons by
     // name, descending, the amount tab largest first; the order nobody sells is in neither.
-    const rental::BusinessAnalysisResult salesmen = kept(form, values, OrderGrouping::Salesman);
+    const documents::BusinessAnalysisResult salesmen = kept(form, values, OrderGrouping::Salesman);
     QStringList counts;
     for (const auto& row : salesmen.countRows)
         counts << u"%1 %2 %3"_s.arg(row[1].toString(), row[2].toString(), row[3 + 4].toString());
@@ -222,7 +222,7 @@ TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
     add(QDate(2026, 5, 31), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s},
                                       {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 20}});
 
-    rental::TFrmZulinYingyeFx form;
+    documents::TFrmZulinYingyeFx form;
     showPeriod(form);
     expectEveryPanelAsStatement(form, "changed");
 
@@ -236,15 +236,15 @@ TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
 // A panel that asks what the totals do not hold keeps the statement: the form with a plate typed
 // analyses the plate's orders alone.
 TEST_F(KeptAnalysisDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
-    rental::TFrmZulinYingyeFx form;
+    documents::TFrmZulinYingyeFx form;
     showPeriod(form);
     auto* plate = qobject_cast<QLineEdit*>(form.filterControl(u"CarCPH"_s));
     ASSERT_NE(plate, nullptr);
     plate->setText(u"B2"_s);
-    EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), form.filterValues(), form.login()));
+    EXPECT_FALSE(documents::KeptRankingPanelOf(form.definition(), form.filterValues(), form.login()));
     form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"车辆"_s));
     form.BtnQuery->click();
-    core::ListModel* counts = form.tabModel(rental::TFrmZulinYingyeFx::CountTab);
+    core::ListModel* counts = form.tabModel(documents::TFrmZulinYingyeFx::CountTab);
     ASSERT_EQ(counts->rowCount(), 2);
     EXPECT_EQ(counts->displayText(0, u"hj"_s), u"粤B2-"_s);
     EXPECT_EQ(counts->value(0, u"SumDay"_s).toInt(), 2);
@@ -252,17 +252,17 @@ TEST_F(KeptAnalysisDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
 
 // The forms run the kept analysis: their rows are the statement's.
 TEST_F(KeptAnalysisDbTest, FormsShowTheKeptAnalysis) {
-    rental::TFrmZulinYingyeFx rentals;
+    documents::TFrmZulinYingyeFx rentals;
     showPeriod(rentals);
     rentals.CBBoxType->setCurrentIndex(rentals.CBBoxType->findText(u"代驾员"_s));
     rentals.BtnQuery->click();
     const auto expected = statement(rentals, rentals.filterValues(), OrderGrouping::Driver);
-    core::ListModel* amounts = rentals.tabModel(rental::TFrmZulinYingyeFx::AmountTab);
+    core::ListModel* amounts = rentals.tabModel(documents::TFrmZulinYingyeFx::AmountTab);
     ASSERT_EQ(amounts->rowCount(), expected.amountRows.size());
     for (int row = 0; row < amounts->rowCount(); ++row)
         EXPECT_EQ(Money::fromDb(amounts->value(row, u"SumDay"_s)), Money::fromDb(expected.amountRows[row][2])) << row;
 
-    rental::TFrmYuyueFx reservations;
+    reservations::TFrmYuyueFx reservations;
     showPeriod(reservations);
     reservations.CBBoxType->setCurrentIndex(reservations.CBBoxType->findText(u"车辆"_s));
     reservations.BtnQuery->click();

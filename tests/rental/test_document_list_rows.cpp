@@ -78,12 +78,12 @@ TEST_F(DocumentListRowsDbTest, OperatorsWithoutAStaffRowAreNamedFromTheirAccount
     ASSERT_EQ(codes(*rentals), QStringList{u"ZL-A"_s});
     EXPECT_EQ(rentals->GoodsInfo->value(0, u"InputManName"_s).toString(), u"系统管理员"_s);
 
-    const auto reservations = openEveryDate<rental::TFrmYuyueChaXun>();
+    const auto reservations = openEveryDate<reservations::TFrmYuyueChaXun>();
     query(*reservations);
     ASSERT_EQ(codes(*reservations), QStringList{u"YY-A"_s});
     EXPECT_EQ(reservations->GoodsInfo->value(0, u"InputManName"_s).toString(), u"系统管理员"_s);
 
-    const auto receipts = openEveryDate<rental::TFrmShouyinChaXun>();
+    const auto receipts = openEveryDate<documents::TFrmShouyinChaXun>();
     query(*receipts);
     ASSERT_EQ(receipts->GoodsInfo->rowCount(), 1);
     EXPECT_EQ(receipts->GoodsInfo->value(0, u"InputManName"_s).toString(), u"系统管理员"_s);
@@ -129,8 +129,8 @@ TEST_F(DocumentListRowsDbTest, ReceiptRowsOpenTheirDocumentOnADoubleClick) {
     addReceipt(0, rental, u"ZL-1"_s, u"0001"_s);
     addReceipt(-1, reservation, u"YY-1"_s, u"0001"_s);
 
-    EXPECT_EQ((openedByDoubleClick<rental::TFrmShouyinChaXun, rental::TFrmFixInfo>()), u"ZL-1"_s);
-    EXPECT_EQ((openedByDoubleClick<rental::TFrmDingjinChaXun, rental::TFrmYuyueDan>()), u"YY-1"_s);
+    EXPECT_EQ((openedByDoubleClick<documents::TFrmShouyinChaXun, rental::TFrmFixInfo>()), u"ZL-1"_s);
+    EXPECT_EQ((openedByDoubleClick<reservations::TFrmDingjinChaXun, reservations::TFrmYuyueDan>()), u"YY-1"_s);
 }
 
 } // namespace

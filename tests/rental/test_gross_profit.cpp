@@ -25,7 +25,7 @@
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -52,16 +52,16 @@ protected:
     }
 
     // The detail list as the form reads it.
-    void openDetail(const rental::SqlPart& conditions = {}) {
+    void openDetail(const documents::SqlPart& conditions = {}) {
         detail.setConnection(&conn());
         rental::SetGrossProfitDetail(detail, conditions, kGrossProfitNow);
         detail.open();
     }
 
     // The summary rows: field -> display-independent text of each value.
-    QVector<QMap<QString, QVariant>> summary(OrderGrouping grouping, const rental::SqlPart& conditions = {},
+    QVector<QMap<QString, QVariant>> summary(OrderGrouping grouping, const documents::SqlPart& conditions = {},
                                              bool sqlite = false) {
-        const rental::SqlPart statement = rental::GrossProfitSummaryStatement(grouping, conditions, sqlite);
+        const documents::SqlPart statement = rental::GrossProfitSummaryStatement(grouping, conditions, sqlite);
         db::Query q(conn(), statement.sql);
         q.bindAll(statement.params).exec();
         QVector<QMap<QString, QVariant>> rows;
@@ -77,15 +77,15 @@ protected:
 
     // The analysis' conditions: void orders left out unless "已作废" is chosen, long-term orders
     // only with "含长租数据" ticked.
-    rental::SqlPart conditions(bool longTerm, const QString& state = {}) {
+    documents::SqlPart conditions(bool longTerm, const QString& state = {}) {
         core::ListDefinition d;
         d.storeFilterAlias = u"a"_s;
-        d.fixedConditions = {rental::kNotVoidCondition};
-        d.checkFilters = {rental::LongTermCheck()};
-        d.statusItems = rental::OrderStatusItems(rental::conditions::RentalStates());
+        d.fixedConditions = {documents::kNotVoidCondition};
+        d.checkFilters = {documents::LongTermCheck()};
+        d.statusItems = documents::OrderStatusItems(documents::conditions::RentalStates());
         core::ListFilterValues v;
         v.checks.insert(u"CBChangzu"_s, longTerm);
-        v.statusItem = state.isEmpty() ? -1 : int(rental::conditions::RentalStates().indexOf(state));
+        v.statusItem = state.isEmpty() ? -1 : int(documents::conditions::RentalStates().indexOf(state));
         const core::BuiltListQuery built = core::BuildListQuery(d, v, core::ListLogin{});
         return {built.conditions, built.params};
     }
@@ -242,7 +242,7 @@ TEST_F(GrossProfitDbTest, SummaryByCarSummedAheadGivesTheSameFigures) {
     add("2026-03-09 09:00:00", QVariant(), u"凯美瑞"_s, u"500"_s, u"50"_s);
     add("2026-03-10 09:00:00", QVariant(), QVariant(), QVariant(), QVariant());
     add("2026-03-11 09:00:00", u"粤A3"_s, QVariant(), QVariant(), QVariant());
-    rental::SqlPart period = conditions(true);
+    documents::SqlPart period = conditions(true);
     period.sql += u" and a.CarDate >= ? and a.CarDate < ?"_s;
     period.params << u"2026-03-01 00:00:00"_s << u"2026-04-01 00:00:00"_s;
 
@@ -255,7 +255,7 @@ TEST_F(GrossProfitDbTest, SummaryByCarSummedAheadGivesTheSameFigures) {
 
 TEST_F(GrossProfitDbTest, NoMatchingOrderLeavesBothListsEmptyAndTheTotalsZero) {
     addOrder(u"ZL-1"_s, {{u"CarDate"_s, u"2026-03-01 09:00:00"_s}, {u"SumMoneys"_s, u"100"_s}});
-    const rental::SqlPart none{u" and a.CarCode = ?"_s, {u"ZL-9"_s}};
+    const documents::SqlPart none{u" and a.CarCode = ?"_s, {u"ZL-9"_s}};
     openDetail(none);
     EXPECT_EQ(detail.rowCount(), 0);
     for (const OrderGrouping g : rental::GrossProfitGroupings())
@@ -288,7 +288,7 @@ TEST_F(GrossProfitDbTest, VoidAndLongTermOrdersFollowTheConditions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const rental::SqlPart where = conditions(c.longTerm, c.state);
+        const documents::SqlPart where = conditions(c.longTerm, c.state);
         openDetail(where);
         EXPECT_EQ(detailCodes(), c.codes);
         const auto months = summary(OrderGrouping::YearMonth, where);

@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -79,7 +79,7 @@ protected:
 
     // The summary's rows as text, each figure as it reads: the counts with their type (a count
     // that comes back as a decimal shows otherwise), the amounts to four places, the margin to six.
-    QStringList rowsOf(const rental::SqlPart& statement) {
+    QStringList rowsOf(const documents::SqlPart& statement) {
         db::Query q(conn(), statement.sql);
         q.bindAll(statement.params).exec();
         QStringList rows;
@@ -105,7 +105,7 @@ protected:
     // The summary as the form runs it: over the kept totals where its panel allows.
     QStringList kept(const rental::TFrmZulinMaoli& form, const core::ListFilterValues& values, OrderGrouping grouping) {
         return rowsOf(rental::GrossProfitSummary(grouping, conditionsOf(form, values),
-                                                 rental::KeptRankingPanelOf(form.definition(), values, form.login()),
+                                                 documents::KeptRankingPanelOf(form.definition(), values, form.login()),
                                                  conn().isSqlite()));
     }
 
@@ -118,10 +118,10 @@ protected:
     // Every grouping takes the kept path and gives the statement's rows.
     void expectKeptAsStatement(const rental::TFrmZulinMaoli& form, const core::ListFilterValues& values,
                                const char* panelName) {
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), values, form.login());
         ASSERT_TRUE(panel) << panelName;
         for (const OrderGrouping grouping : rental::GrossProfitGroupings()) {
-            const std::string caption = rental::GroupingCaption(grouping).toStdString();
+            const std::string caption = documents::GroupingCaption(grouping).toStdString();
             EXPECT_TRUE(rental::KeptGrossProfitSummaryStatement(grouping, *panel).has_value())
                 << panelName << " " << caption;
             const QStringList expected = statement(form, values, grouping);
@@ -140,7 +140,7 @@ protected:
         expectKeptAsStatement(form, values, (name + " period").c_str());
 
         core::ListFilterValues withoutLongTerm = values;
-        withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
+        withoutLongTerm.checks.insert(documents::LongTermCheck().name, false);
         expectKeptAsStatement(form, withoutLongTerm, (name + " without long-term").c_str());
 
         core::ListFilterValues voided = values;

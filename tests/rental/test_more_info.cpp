@@ -17,7 +17,7 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::TFrmFixOnther;
+using documents::TFrmFixOnther;
 using testsupport::ScriptedUi;
 
 namespace {
@@ -159,14 +159,14 @@ TEST_F(MoreInfoDbTest, WindowOpensNotesAndChangeLogBehindTheirRights) {
     {
         auto window = std::make_unique<rental::TFrmFixInfo>(order_, nullptr, QString(), 0, QString());
         ui.expectDialog(u"TFrmFixChangeEdit"_s, [](QDialog& d) {
-            auto& t = static_cast<rental::TFrmFixChangeEdit&>(d);
-            EXPECT_EQ(t.mode(), rental::TFrmFixChangeEdit::ModeTrackingNotes);
+            auto& t = static_cast<documents::TFrmFixChangeEdit&>(d);
+            EXPECT_EQ(t.mode(), documents::TFrmFixChangeEdit::ModeTrackingNotes);
             EXPECT_EQ(t.LabelCode->text(), u"单号：ZL-1"_s);
             return int(QDialog::Rejected);
         });
         window->btnGen->click();
         ui.expectDialog(u"TFrmFixChangeEdit"_s, [](QDialog& d) {
-            EXPECT_EQ(static_cast<rental::TFrmFixChangeEdit&>(d).mode(), rental::TFrmFixChangeEdit::ModeChangeLog);
+            EXPECT_EQ(static_cast<documents::TFrmFixChangeEdit&>(d).mode(), documents::TFrmFixChangeEdit::ModeChangeLog);
             EXPECT_EQ(d.windowTitle(), u"改动日志"_s);
             return int(QDialog::Rejected);
         });

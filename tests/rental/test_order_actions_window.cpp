@@ -130,7 +130,7 @@ TEST_F(OrderActionsWindowDbTest, FailedAuditShowsTheError) {
     ScriptedUi ui;
     rental::TFrmFixInfo w(id, nullptr, {}, 0, {});
     refuseWrites(u"CarRepInfo"_s, u"blocked"_s);
-    const QString failure = rental::ApplyDocumentAction(id, rental::DocumentAction::Audit);
+    const QString failure = documents::ApplyDocumentAction(id, documents::DocumentAction::Audit);
     ASSERT_FALSE(failure.isEmpty());
     ui.expectBox(kTitle, failure);
     trigger(w, "N_Check");
@@ -173,9 +173,9 @@ TEST_F(OrderActionsWindowDbTest, VoidAndDeleteAskFirst) {
 TEST_F(OrderActionsWindowDbTest, VoidOfAPaidOrderPaysTheMoneyBack) {
     const int cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
     const qint64 id = addOrder(u"ZL-1"_s);
-    const auto figures = rental::LoadOwedFigures(conn(), id);
+    const auto figures = documents::LoadOwedFigures(conn(), id);
     finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, m("360"), u"租赁收款"_s),
-                          rental::RentCollection({id, *figures, u"0001"_s, u"其他"_s}));
+                          documents::RentCollection({id, *figures, u"0001"_s, u"其他"_s}));
     const QString question = u"租赁单 ZL-1 已收款360.00元，作废时退还给客户。确定要作废并退款吗？"_s;
     const auto ledger = [this] {
         return Money::fromDb(scalar(u"SELECT SUM(SumMoneys) FROM FinSyInfo WHERE SyType = 0"_s)).value_or(Money());
@@ -216,7 +216,7 @@ TEST_F(OrderActionsWindowDbTest, VoidOfAPaidOrderPaysTheMoneyBack) {
 // settlement and then prints its amounts.
 TEST_F(OrderActionsWindowDbTest, PrintsContractAndSettlement) {
     app::registerRental();
-    rental::RegisterRentalPrintLayouts();
+    documents::RegisterRentalPrintLayouts();
     core::InstallShippedReports();
     const qint64 id = addOrder(u"ZL-1"_s);
     QStringList printed;

@@ -391,7 +391,7 @@ TEST_F(OrderImportDbTest, NumbersComeFromTheWorkbookOrTheRentalSeries) {
 // 修改 changes the opening the row gives of the rental order with that number, through the
 // order's save and its gate; it changes no later stage and finds only rental orders.
 TEST_F(OrderImportDbTest, ModifyChangesTheOpeningOfTheOrderWithThatNumber) {
-    rental::server::DocumentRecord order;
+    documents::server::DocumentRecord order;
     order.DepartID = store_;
     order.UserName = u"王五"_s;
     order.MobilePhone = u"13900000002"_s;
@@ -399,11 +399,11 @@ TEST_F(OrderImportDbTest, ModifyChangesTheOpeningOfTheOrderWithThatNumber) {
     order.QixianType = u"按天短租"_s;
     order.CarBeginDate = importDay(1, 10, 10);
     order.CarEndDate = importDay(1, 11, 10);
-    rental::server::DocumentRecord voided = order;
-    rental::server::P_RepZulinInfoSave(conn(), order, u"ADMIN"_s);
+    documents::server::DocumentRecord voided = order;
+    documents::server::P_RepZulinInfoSave(conn(), order, u"ADMIN"_s);
     voided.CarBeginDate = importDay(2, 10, 10);
     voided.CarEndDate = importDay(2, 11, 10);
-    rental::server::P_RepZulinInfoSave(conn(), voided, u"ADMIN"_s);
+    documents::server::P_RepZulinInfoSave(conn(), voided, u"ADMIN"_s);
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {voided.FixNum});
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-7')"_s);
 

@@ -518,10 +518,10 @@ TEST_F(OrderWindowDbTest, MoneyLineShowsTheStoredMoneyAfterARefusedReceipt) {
     const qint64 id = w->currentId();
     EXPECT_EQ(w->LabelMoneys->text(), u"押金未收、其他应收2300.00元<已收0.00元、欠款2300.00元>"_s);
 
-    const auto figures = rental::LoadOwedFigures(conn(), id);
+    const auto figures = documents::LoadOwedFigures(conn(), id);
     ASSERT_TRUE(figures);
     finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, m("2300"), u"租赁收款"_s),
-                          rental::RentCollection({id, *figures, u"ADMIN"_s, u"其他"_s}));
+                          documents::RentCollection({id, *figures, u"ADMIN"_s, u"其他"_s}));
     w->ZujinMoneys->setText(u"2400"_s);
     ui.expectBox(u"系统提示"_s, u"应收租金金额不符，请重新保存后再收取！"_s);
     w->btnRent->click();

@@ -20,7 +20,7 @@
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -36,15 +36,15 @@ protected:
                                   fields);
     }
 
-    static QStringList labels(const rental::RentalRanking& r) {
+    static QStringList labels(const documents::RentalRanking& r) {
         QStringList out;
         for (const auto& row : r.rows)
             out << row.label;
         return out;
     }
 
-    rental::RentalRanking rank(OrderGrouping grouping, int measure, const rental::SqlPart& conditions = {}) {
-        return rental::LoadRentalRanking(conn(), grouping, measure, conditions);
+    documents::RentalRanking rank(OrderGrouping grouping, int measure, const documents::SqlPart& conditions = {}) {
+        return documents::LoadRentalRanking(conn(), grouping, measure, conditions);
     }
 
     int orders_ = 0;
@@ -67,7 +67,7 @@ TEST_F(RankingDbTest, EachMeasureOrdersByItsColumnWithNullMarginsLastAndRanksNev
     addOrder({{u"Yongtu"_s, u"P12"_s}, {u"SumMoneys"_s, 800}, {u"CBSumMoney"_s, 200}});
     addOrder({{u"Yongtu"_s, u"P13"_s}, {u"SumMoneys"_s, 100}, {u"CBSumMoney"_s, 0}});
 
-    const QStringList measures = rental::RentalRankingMeasures();
+    const QStringList measures = documents::RentalRankingMeasures();
     ASSERT_EQ(measures.size(), 14);
     EXPECT_EQ(measures.first(), u"应收款"_s);
     EXPECT_EQ(measures.last(), u"毛利率"_s);
@@ -178,10 +178,10 @@ TEST_F(RankingDbTest, EveryGroupHasTheFiguresOfItsGroupedOrderRows) {
                   {u"SumMoneys"_s, u"%1.37"_s.arg(n * 11)},
                   {u"UsCarDay"_s, n}});
     }
-    for (const OrderGrouping grouping : rental::AllGroupings()) {
-        SCOPED_TRACE(rental::GroupingCaption(grouping).toStdString());
-        const auto rows = rental::GroupedOrderRows(grouping, {u"a.SumMoneys AS SumMoneys"_s}, {});
-        db::Query q(conn(), u"SELECT "_s + rental::GroupLabel(grouping, u"t.gk"_s)
+    for (const OrderGrouping grouping : documents::AllGroupings()) {
+        SCOPED_TRACE(documents::GroupingCaption(grouping).toStdString());
+        const auto rows = documents::GroupedOrderRows(grouping, {u"a.SumMoneys AS SumMoneys"_s}, {});
+        db::Query q(conn(), u"SELECT "_s + documents::GroupLabel(grouping, u"t.gk"_s)
                                 + u", SUM(t.w2), SUM(COALESCE(t.SumMoneys, 0) * t.w2) FROM ("_s + rows.sql
                                 + u") t GROUP BY t.gk"_s);
         q.bindAll(rows.params).exec();
@@ -234,11 +234,11 @@ TEST_F(RankingDbTest, ByCarAlongThePlatesGivesThePlainGrouping) {
         add(kind, "2026-03-11 10:00:00", u"A"_s, u"B-"_s, 1100, 0);
         add(kind, "2026-03-12 10:00:00", u"沪C3"_s, QVariant(), 1200, 0);
     }
-    const rental::SqlPart period{u" and (a.DanjuFlags & 4) = 0 and a.CarDate >= ? and a.CarDate < ?"_s,
+    const documents::SqlPart period{u" and (a.DanjuFlags & 4) = 0 and a.CarDate >= ? and a.CarDate < ?"_s,
                                  {u"2026-03-01 00:00:00"_s, u"2026-04-01 00:00:00"_s}};
-    rental::SqlPart uncovered = period;
+    documents::SqlPart uncovered = period;
     uncovered.sql += u" and a.UserName IS NULL"_s;
-    const auto rowsOf = [&](const rental::SqlPart& statement) {
+    const auto rowsOf = [&](const documents::SqlPart& statement) {
         db::Query q(conn(), statement.sql);
         q.bindAll(statement.params).exec();
         QStringList rows;
@@ -251,21 +251,21 @@ TEST_F(RankingDbTest, ByCarAlongThePlatesGivesThePlainGrouping) {
         return rows;
     };
     for (const auto& [name, conditions, along] :
-         {std::tuple{"period", period, true}, std::tuple{"without a voided flag", rental::SqlPart{}, true},
+         {std::tuple{"period", period, true}, std::tuple{"without a voided flag", documents::SqlPart{}, true},
           std::tuple{"a column the index lacks", uncovered, false}}) {
         SCOPED_TRACE(name);
         for (int measure : {0, 13}) {
-            const rental::SqlPart plain = rental::RentalRankingStatement(OrderGrouping::Car, measure, conditions);
-            const rental::SqlPart alongPlates =
-                rental::RentalRankingStatement(OrderGrouping::Car, measure, conditions, true);
+            const documents::SqlPart plain = documents::RentalRankingStatement(OrderGrouping::Car, measure, conditions);
+            const documents::SqlPart alongPlates =
+                documents::RentalRankingStatement(OrderGrouping::Car, measure, conditions, true);
             EXPECT_EQ(alongPlates.sql.contains(u"INDEXED BY"_s), along);
             const QStringList expected = rowsOf(plain);
             EXPECT_GE(expected.size(), 5);
             EXPECT_EQ(rowsOf(alongPlates), expected);
         }
-        const rental::SqlPart plain = rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions);
-        const rental::SqlPart alongPlates =
-            rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions, true);
+        const documents::SqlPart plain = documents::ReservationRankingStatement(OrderGrouping::Car, 1, conditions);
+        const documents::SqlPart alongPlates =
+            documents::ReservationRankingStatement(OrderGrouping::Car, 1, conditions, true);
         EXPECT_EQ(alongPlates.sql.contains(u"INDEXED BY"_s), along);
         EXPECT_EQ(rowsOf(alongPlates), rowsOf(plain));
     }
@@ -281,11 +281,11 @@ TEST_F(RankingDbTest, ConditionsLimitThePersonRankingsAndNoOrderGivesEmptyTotals
         addOrder({{slot, u"S1"_s}, {u"SumMoneys"_s, 100}, {u"DanjuFlags"_s, 4}});
         addOrder({{slot, u"S2"_s}, {u"SumMoneys"_s, 100}, {u"CarDate"_s, u"2026-04-01 00:00:00"_s}});
     }
-    const rental::SqlPart conditions{rental::kNotVoidCondition
+    const documents::SqlPart conditions{documents::kNotVoidCondition
                                          + u" and a.DepartID = ? and a.CarDate >= ? and a.CarDate < ?"_s,
                                      {1, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))}};
     for (const OrderGrouping grouping : {OrderGrouping::Salesman, OrderGrouping::Driver}) {
-        SCOPED_TRACE(rental::GroupingCaption(grouping).toStdString());
+        SCOPED_TRACE(documents::GroupingCaption(grouping).toStdString());
         const auto r = rank(grouping, 0, conditions);
         ASSERT_EQ(r.rows.size(), 2);
         for (const auto& row : r.rows) {
@@ -296,7 +296,7 @@ TEST_F(RankingDbTest, ConditionsLimitThePersonRankingsAndNoOrderGivesEmptyTotals
         EXPECT_EQ(r.totals.marginText(), u"毛利率：100.00%"_s);
     }
 
-    const rental::SqlPart nothing{u" and a.DepartID = ?"_s, {99}};
+    const documents::SqlPart nothing{u" and a.DepartID = ?"_s, {99}};
     const auto empty = rank(OrderGrouping::Salesman, 13, nothing);
     EXPECT_TRUE(empty.rows.isEmpty());
     EXPECT_EQ(empty.totals.receivableText(), u"应收款/已收/欠款：0.00/0.00/0.00"_s);
@@ -318,7 +318,7 @@ TEST(RankingTotals, MarginTextRoundsHalvesToEven) {
         {"-0.00001", "1", "毛利率：0.00%"}, {"5", "-10", "毛利率：-50.00%"},
     };
     for (const auto& c : cases) {
-        rental::RankingTotals t;
+        documents::RankingTotals t;
         t.grossProfit = Amount(c.profit);
         t.receivable = Amount(c.receivable);
         EXPECT_EQ(t.marginText(), QString::fromUtf8(c.text)) << c.profit << " / " << c.receivable;

@@ -15,16 +15,16 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
 using testsupport::Amount;
 
 // A ranking as the list shows it: each row's figures, then the status bar's totals.
-QStringList shown(const rental::RentalRanking& r) {
+QStringList shown(const documents::RentalRanking& r) {
     QStringList out;
-    for (const rental::RankingRow& row : r.rows) {
+    for (const documents::RankingRow& row : r.rows) {
         const QStringList amounts{row.receivable.toText4(),      row.received.toText4(),        row.owed.toText4(),
                                   row.deposit.toText4(),         row.depositRefunded.toText4(), row.depositRemaining.toText4(),
                                   row.cost.toText4(),            row.grossProfit.toText4()};
@@ -33,7 +33,7 @@ QStringList shown(const rental::RentalRanking& r) {
                            row.margin ? QString::number(*row.margin, 'f', 2) : u"-"_s}
                    .join(u'|');
     }
-    const rental::RankingTotals& t = r.totals;
+    const documents::RankingTotals& t = r.totals;
     out << t.receivableText() + t.depositText() + t.costText() + t.grossProfitText() + t.marginText();
     return out;
 }
@@ -89,29 +89,29 @@ protected:
     }
 
     // The ranking as the form runs it: over the kept totals where its panel allows.
-    rental::RentalRanking kept(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
+    documents::RentalRanking kept(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                OrderGrouping grouping, int measure) {
-        return rental::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values),
-                                         rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+        return documents::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values),
+                                         documents::KeptRankingPanelOf(form.definition(), values, form.login()));
     }
 
     // The statement over the documents alone.
-    rental::RentalRanking statement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
+    documents::RentalRanking statement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                     OrderGrouping grouping, int measure) {
-        return rental::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values));
+        return documents::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values));
     }
 
     // Every grouping of the form (the kept ones read the totals) and every measure rank alike
     // on the kept path and on the statement.
     void expectKeptAsStatement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                const char* panelName) {
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), values, form.login());
         ASSERT_TRUE(panel) << panelName;
-        const int measures = static_cast<int>(rental::RentalRankingMeasures().size());
+        const int measures = static_cast<int>(documents::RentalRankingMeasures().size());
         for (const OrderGrouping grouping : form.options().groupings) {
-            const std::string caption = rental::GroupingCaption(grouping).toStdString();
-            EXPECT_EQ(rental::KeptRentalRankingStatement(grouping, 0, *panel).has_value(),
-                      rental::RankingKeepsGrouping(grouping))
+            const std::string caption = documents::GroupingCaption(grouping).toStdString();
+            EXPECT_EQ(documents::KeptRentalRankingStatement(grouping, 0, *panel).has_value(),
+                      documents::RankingKeepsGrouping(grouping))
                 << caption;
             for (int measure = 0; measure < measures; ++measure)
                 EXPECT_EQ(shown(kept(form, values, grouping, measure)), shown(statement(form, values, grouping, measure)))
@@ -144,8 +144,8 @@ TEST_F(KeptRankingDbTest, SalesmenAndMonthsHaveTheFiguresOfTheRules) {
 
     const auto salesmen = kept(form, values, OrderGrouping::Salesman, 0);
     ASSERT_EQ(salesmen.rows.size(), 2);
-    const rental::RankingRow& s2 = salesmen.rows[0];
-    const rental::RankingRow& s1 = salesmen.rows[1];
+    const documents::RankingRow& s2 = salesmen.rows[0];
+    const documents::RankingRow& s1 = salesmen.rows[1];
     EXPECT_EQ(s2.label, u"李四"_s);
     EXPECT_EQ(s1.label, u"张三"_s);
     // 张三: half of 100.5 and of 40, 80 and 60 whole.

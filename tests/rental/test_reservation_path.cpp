@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<rental::TFrmYuyueDan*>(w) || qobject_cast<rental::TFrmFixInfo*>(w))
+            if (qobject_cast<reservations::TFrmYuyueDan*>(w) || qobject_cast<rental::TFrmFixInfo*>(w))
                 windows << w;
         qDeleteAll(windows);
         db::Connection::setFixedClock(std::nullopt);
@@ -77,7 +77,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
     ScriptedUi ui;
 
     // Booked for two days from the status chart's car, with a deposit of 500 taken at once.
-    rental::TFrmYuyueDan reservationWindow(-1, nullptr, {}, 0, u"粤A00001"_s);
+    reservations::TFrmYuyueDan reservationWindow(-1, nullptr, {}, 0, u"粤A00001"_s);
     auto& r = reservationWindow;
     EXPECT_EQ(r.CarDayPrice->text(), u"200.00"_s);
     EXPECT_EQ(r.YjYajinMoneys->text(), u"3000.00"_s);
@@ -112,7 +112,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
 
     // 300 of the deposit becomes rent; no money changes hands.
     ui.expectDialog(u"TFrmDingjinZhuanyi"_s, [](QDialog& d) {
-        auto& t = static_cast<rental::TFrmDingjinZhuanyi&>(d);
+        auto& t = static_cast<reservations::TFrmDingjinZhuanyi&>(d);
         EXPECT_EQ(t.ZulinCode->text(), u"ZL20261201-0001"_s);
         EXPECT_EQ(t.SyYajinMoney->text(), u"500.00"_s);
         choose(t.CBMan, u"王会计"_s);
@@ -150,7 +150,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
 
     // The deposit left on the reservation goes back to the customer.
     {
-        rental::TFrmTuiDingjin refund;
+        reservations::TFrmTuiDingjin refund;
         refund.open(reservation, nullptr);
         EXPECT_EQ(refund.SyYajinMoney->text(), u"200.00"_s);
         choose(refund.TuiyaMan, u"王会计"_s);
@@ -182,9 +182,9 @@ TEST_F(ReservationPathDbTest, CancellationFromTheWindowTurnsToANewReservation) {
                              "RETURNING FixNum"_s,
                              {store})
                           .toLongLong();
-    rental::TFrmYuyueDan w(id, nullptr, {}, 0, {});
+    reservations::TFrmYuyueDan w(id, nullptr, {}, 0, {});
     ui.expectDialog(u"TFrmYuyueQuxiao"_s, [](QDialog& d) {
-        auto& c = static_cast<rental::TFrmYuyueQuxiao&>(d);
+        auto& c = static_cast<reservations::TFrmYuyueQuxiao&>(d);
         choose(c.BaotingMan, u"王会计"_s);
         c.OnterMoney->setText(u"100"_s);
         c.BenciTuiyajin->setText(u"400"_s);
@@ -200,7 +200,7 @@ TEST_F(ReservationPathDbTest, CancellationFromTheWindowTurnsToANewReservation) {
     EXPECT_EQ(amount(id, "SyYajinMoney"), m("100"));
 
     // Again, from the menu's dialog looking the number up: refused.
-    rental::TFrmYuyueQuxiao again;
+    reservations::TFrmYuyueQuxiao again;
     again.open(-1, nullptr);
     again.CarCode->setText(u"YY-1"_s);
     again.lookUp();

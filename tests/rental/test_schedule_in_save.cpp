@@ -13,7 +13,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using rental::server::DocumentRecord;
+using documents::server::DocumentRecord;
 
 namespace {
 
@@ -75,12 +75,12 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
         {"order",
          [&](bool accepted) {
              DocumentRecord r = bookingOf(3, 4);
-             rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s, accepted);
+             documents::server::P_RepZulinInfoSave(conn(), r, u"0001"_s, accepted);
          }},
         {"reservation",
          [&](bool accepted) {
              DocumentRecord r = bookingOf(3, 4);
-             rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, accepted);
+             reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, accepted);
          }},
         {"extension",
          [&](bool accepted) {
@@ -112,7 +112,7 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
 TEST_F(ScheduleInSaveDbTest, ANewDatabaseRefusesAClashNotAnswered) {
     EXPECT_EQ(scalar(u"SELECT ValueInt FROM Sysbase WHERE SysID = 21"_s).toInt(), 1);
     DocumentRecord order = bookingOf(3, 4);
-    EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), kBookedClash);
+    EXPECT_EQ(refusalOfSave([&] { documents::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), kBookedClash);
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
 }
 
@@ -120,18 +120,18 @@ TEST_F(ScheduleInSaveDbTest, ANewDatabaseRefusesAClashNotAnswered) {
 // clashes with a booking written under switch 1 still saves. Moving the period is checked.
 TEST_F(ScheduleInSaveDbTest, UpdatesAreCheckedWhenTheyMoveTheBooking) {
     DocumentRecord order = bookingOf(3, 4);
-    rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s, true);
+    documents::server::P_RepZulinInfoSave(conn(), order, u"0001"_s, true);
     setBookingSwitch(conn(), 2);
     order.Notes = u"更正地址"_s;
-    EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), QString());
+    EXPECT_EQ(refusalOfSave([&] { documents::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), QString());
     order.CarEndDate = bookedAt(6, 10);
-    EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), kBookedClash);
+    EXPECT_EQ(refusalOfSave([&] { documents::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), kBookedClash);
     EXPECT_EQ(scalar(u"SELECT CarEndDate FROM CarRepInfo WHERE FixNum = ?"_s, {order.FixNum}).toString().left(10),
               u"2026-12-04"_s);
     // Moved clear of every other booking, it saves.
     order.CarBeginDate = bookedAt(6, 10);
     order.CarEndDate = bookedAt(8, 10);
-    EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), QString());
+    EXPECT_EQ(refusalOfSave([&] { documents::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), QString());
 }
 
 // Two workstations book one car for overlapping times, each having checked the schedule at its
@@ -147,11 +147,11 @@ TEST(ScheduleInSaveTwoWorkstationsDbTest, SecondBookingOfOneCarIsRefused) {
         *first,
         [&] {
             DocumentRecord mine = bookingOf(2, 4);
-            firstNumber = rental::server::P_RepZulinInfoSave(*first, mine, u"0001"_s).carCode;
+            firstNumber = documents::server::P_RepZulinInfoSave(*first, mine, u"0001"_s).carCode;
         },
         [](db::Connection& conn) {
             DocumentRecord theirs = bookingOf(3, 5);
-            rental::server::P_RepZulinInfoSave(conn, theirs, u"0002"_s);
+            documents::server::P_RepZulinInfoSave(conn, theirs, u"0002"_s);
         });
     EXPECT_EQ(secondRefusal,
               u"车辆 粤A00001 2026-12-02 10:00 至 2026-12-04 10:00 已被租赁单 %1 占用"_s.arg(firstNumber));

@@ -25,7 +25,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using rental::TFrmCarChengben;
+using documents::TFrmCarChengben;
 using rental::TFrmHuanCarJiesuan;
 using rental::TFrmTuiyajin;
 using stagetest::choose;
@@ -371,7 +371,7 @@ TEST_F(SettlementDialogsDbTest, CostFromAStaleDialogIsRefused) {
     elsewhere[3] = u"F01"_s;
     elsewhere[8] = u"200"_s;
     elsewhere[14] = u"200"_s;
-    elsewhere[17] = rental::server::ColumnsFingerprint(otherWorkstation(), order, rental::server::StageKeptColumns(costs));
+    elsewhere[17] = documents::server::ColumnsFingerprint(otherWorkstation(), order, documents::server::StageKeptColumns(costs));
     testsupport::callByPosition(otherWorkstation(), costs, elsewhere);
 
     d.CBYoufeiMoney->setText(u"50"_s);

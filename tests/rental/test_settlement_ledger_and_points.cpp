@@ -76,8 +76,8 @@ protected:
     }
 
     // The settlement dialog of an order of `kind` (2 long-term, else time-share), open on `id`.
-    static std::unique_ptr<rental::SettlementDialog> openSettlement(int kind, qint64 id) {
-        std::unique_ptr<rental::SettlementDialog> d;
+    static std::unique_ptr<documents::SettlementDialog> openSettlement(int kind, qint64 id) {
+        std::unique_ptr<documents::SettlementDialog> d;
         if (kind == 2)
             d = std::make_unique<longterm::TFrmChangzuJiesuan>();
         else
@@ -121,7 +121,7 @@ protected:
             ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
         };
         if (kind == 1) {
-            rental::TFrmYuyueQuxiao d;
+            reservations::TFrmYuyueQuxiao d;
             d.open(id, nullptr);
             stagetest::choose(d.BaotingMan, u"李信息"_s);
             d.OnterMoney->setText(collection);
@@ -336,20 +336,20 @@ TEST_F(SettlementLedgerDbTest, SettledRentalEarnsPointsAndGivesThemBack) {
     const QVariant refunded = scalar(u"SELECT YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id});
     const QVariant remaining = scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id});
     exec(u"UPDATE CarRepInfo SET YTYajinMoney = YajinMoneys, SyYajinMoney = 0 WHERE FixNum = ?"_s, {id});
-    const auto figures = rental::LoadOwedFigures(conn(), id);
+    const auto figures = documents::LoadOwedFigures(conn(), id);
     ASSERT_TRUE(figures);
     finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, -*figures->collected, u"租赁退多收款"_s),
-                          rental::VoidRefund({id, *figures, u"ADMIN"_s, u"PC1"_s}));
+                          documents::VoidRefund({id, *figures, u"ADMIN"_s, u"PC1"_s}));
     EXPECT_EQ(pointsOfOrder(u"ZL-0001"_s), m("0"));
     EXPECT_EQ(points(), m("50"));
     // Restored, it holds nothing now and earns nothing; collected again, it earns again.
-    EXPECT_EQ(rental::ApplyDocumentAction(id, rental::DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(id, documents::DocumentAction::Unvoid), QString());
     EXPECT_EQ(points(), m("50"));
     exec(u"UPDATE CarRepInfo SET SumShoukMoney = ?, YTYajinMoney = ?, SyYajinMoney = ? WHERE FixNum = ?"_s,
          {figures->collected->toDb(), refunded, remaining, id});
-    ASSERT_FALSE(rental::ApplyDocumentAction(id, rental::DocumentAction::Void).isEmpty()) << "it holds money again";
+    ASSERT_FALSE(documents::ApplyDocumentAction(id, documents::DocumentAction::Void).isEmpty()) << "it holds money again";
     exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?"_s, {id});
-    EXPECT_EQ(rental::ApplyDocumentAction(id, rental::DocumentAction::Unvoid), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(id, documents::DocumentAction::Unvoid), QString());
     EXPECT_EQ(points(), m("249"));
 
     // The settlement undone: saved again as a return only.

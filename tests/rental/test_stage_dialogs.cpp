@@ -192,7 +192,7 @@ TEST_F(StageDialogsDbTest, PickupFromAStaleDialogIsRefused) {
         elsewhere[4] = u"2026-12-01 09:30"_s;
         elsewhere[5] = u"2026-12-06 10:00"_s;
         elsewhere[9] = u"1000"_s;
-        elsewhere[16] = rental::server::ColumnsFingerprint(otherWorkstation(), id, rental::server::StageKeptColumns(pickup));
+        elsewhere[16] = documents::server::ColumnsFingerprint(otherWorkstation(), id, documents::server::StageKeptColumns(pickup));
         testsupport::callByPosition(otherWorkstation(), pickup, elsewhere);
 
         type(w.FacheLichen, u"2000"_s);
@@ -229,7 +229,7 @@ TEST_F(StageDialogsDbTest, StagesOnASettledOrderSayItOnOpening) {
     opensRefused(rental::ShowYanche, static_cast<rental::TFrmYanche*>(nullptr));
     opensRefused(rental::ShowXuzu, static_cast<rental::TFrmXuzu*>(nullptr));
     opensRefused(rental::ShowBaoting, static_cast<rental::TFrmBaoting*>(nullptr));
-    opensRefused(rental::ShowJiuyuan, static_cast<rental::TFrmJiuyuan*>(nullptr));
+    opensRefused(documents::ShowJiuyuan, static_cast<documents::TFrmJiuyuan*>(nullptr));
     for (const QString column : {u"YancheDate"_s, u"XuzuDate"_s, u"BaotingDate"_s, u"JiuyuanDate"_s})
         EXPECT_TRUE(when(id, column).isEmpty()) << column.toStdString();
 }
@@ -374,7 +374,7 @@ TEST_F(StageDialogsDbTest, ExtensionRefusesAnOrderNotBilledByTheDay) {
     call[10] = u"0001"_s;
     call[11] = u"PC1"_s;
     call[13] = 1;
-    call[14] = rental::server::ColumnsFingerprint(conn(), id, rental::server::StageKeptColumns(extension));
+    call[14] = documents::server::ColumnsFingerprint(conn(), id, documents::server::StageKeptColumns(extension));
     EXPECT_EQ(testsupport::refusalOf(conn(), extension, call), dayModesOnly);
     EXPECT_TRUE(when(id, u"XuzuDate"_s).isEmpty());
     EXPECT_TRUE(when(id, u"XuzuEndDate"_s).isEmpty());
@@ -485,7 +485,7 @@ TEST_F(StageDialogsDbTest, ExtensionRefusals) {
 TEST_F(StageDialogsDbTest, ExtensionChecksTheCarsSchedule) {
     const qint64 id = addOrder(u"ZL-1"_s);
     addOrder(u"ZL-NEXT"_s, u"CarBeginDate = '2026-12-08 10:00:00', CarEndDate = '2026-12-12 10:00:00'"_s);
-    const QString clash = rental::server::fn_CheckCarRecord(conn(), 0, id, kPlate, u"2026-12-01 10:00"_s,
+    const QString clash = documents::server::fn_CheckCarRecord(conn(), 0, id, kPlate, u"2026-12-01 10:00"_s,
                                                             u"2026-12-09 10:00"_s);
     ASSERT_TRUE(clash.contains(u"ZL-NEXT"_s)) << clash.toStdString();
     const auto extend = [&](ScriptedUi& ui, const std::function<void(rental::TFrmXuzu&)>& expect) {
@@ -582,7 +582,7 @@ TEST_F(StageDialogsDbTest, RescueNeedsAReasonAndSavesItsColumnsOnly) {
     const qint64 id = addOrder(u"ZL-1"_s, u"XuzuEndDate = '2026-12-08 10:00:00', DaijiaMan = '0002', "
                                           "SuicarFujian = '备胎', FacheLichen = 12000"_s);
     ScriptedUi ui;
-    drive<rental::TFrmJiuyuan>(ui, rental::ShowJiuyuan, id, [&](rental::TFrmJiuyuan& w) {
+    drive<documents::TFrmJiuyuan>(ui, documents::ShowJiuyuan, id, [&](documents::TFrmJiuyuan& w) {
         EXPECT_EQ(w.CarEndDate->text(), u"2026-12-08 10:00"_s);
         EXPECT_EQ(w.FacheLichen->text(), u"12000"_s);
         EXPECT_EQ(w.DaijiaMan->currentText(), u"李四"_s);
@@ -621,7 +621,7 @@ TEST_F(StageDialogsDbTest, RescueNeedsAReasonAndSavesItsColumnsOnly) {
 TEST_F(StageDialogsDbTest, StagesAskBeforeDiscardingInput) {
     const qint64 id = addOrder(u"ZL-1"_s);
     ScriptedUi ui;
-    const auto saved = [&](rental::StageDialog& w) {
+    const auto saved = [&](documents::StageDialog& w) {
         return [&] {
             ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
             EXPECT_TRUE(w.save());
@@ -636,7 +636,7 @@ TEST_F(StageDialogsDbTest, StagesAskBeforeDiscardingInput) {
             w.BaotingEndDate->setText(u"2026-12-03 10:00"_s);
         }, saved(w));
     });
-    drive<rental::TFrmJiuyuan>(ui, rental::ShowJiuyuan, id, [&](rental::TFrmJiuyuan& w) {
+    drive<documents::TFrmJiuyuan>(ui, documents::ShowJiuyuan, id, [&](documents::TFrmJiuyuan& w) {
         stagetest::expectStageAsksBeforeDiscarding(ui, w, [&] {
             w.JiuyuanBeginDate->setText(u"2026-12-04 08:00"_s);
             w.JiuyuanEndDate->setText(u"2026-12-04 11:00"_s);
@@ -660,7 +660,7 @@ TEST_F(StageDialogsDbTest, LookedUpOrdersPassTheStateGate) {
         const char16_t* number;
         const char16_t* message;
     } orders[] = {{u"ZL-VOID", u"单据已作废，不能操作！"}, {u"ZL-SEALED", u"已经封单不能在修改！"}};
-    const auto refuse = [&](ScriptedUi& ui, rental::StageDialog& w) {
+    const auto refuse = [&](ScriptedUi& ui, documents::StageDialog& w) {
         for (const auto& o : orders) {
             w.CarCode->setText(QString::fromUtf16(o.number));
             w.BtnCX->click();
@@ -675,7 +675,7 @@ TEST_F(StageDialogsDbTest, LookedUpOrdersPassTheStateGate) {
         refuse(ui, w);
     });
     drive<rental::TFrmBaoting>(ui, rental::ShowBaoting, -1, [&](rental::TFrmBaoting& w) { refuse(ui, w); });
-    drive<rental::TFrmJiuyuan>(ui, rental::ShowJiuyuan, -1, [&](rental::TFrmJiuyuan& w) { refuse(ui, w); });
+    drive<documents::TFrmJiuyuan>(ui, documents::ShowJiuyuan, -1, [&](documents::TFrmJiuyuan& w) { refuse(ui, w); });
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE XuzuDate IS NOT NULL OR BaotingDate IS NOT NULL "
                      "OR JiuyuanDate IS NOT NULL"_s)
                   .toInt(),
@@ -731,14 +731,14 @@ TEST_F(StageDialogsDbTest, FeaturesOpenTheStages) {
         const QString key = QString::fromUtf16(stage.key);
         const QString dialog = QString::fromUtf16(stage.dialog);
         ui.expectDialog(dialog, [&](QDialog& d) {
-            auto& w = dynamic_cast<rental::StageDialog&>(d);
+            auto& w = dynamic_cast<documents::StageDialog&>(d);
             EXPECT_EQ(w.fixNum(), id) << key.toStdString();
             EXPECT_FALSE(w.CarCode->isEnabled());
             return int(QDialog::Accepted);
         });
         EXPECT_TRUE(registry.openDocument(key, id));
         ui.expectDialog(dialog, [&](QDialog& d) {
-            auto& w = dynamic_cast<rental::StageDialog&>(d);
+            auto& w = dynamic_cast<documents::StageDialog&>(d);
             EXPECT_EQ(w.fixNum(), -1) << key.toStdString();
             EXPECT_TRUE(w.CarCode->isEnabled());
             return int(QDialog::Accepted);
@@ -750,7 +750,7 @@ TEST_F(StageDialogsDbTest, FeaturesOpenTheStages) {
 // Each stage sheet prints the order's header and the stage's own data, staff by name.
 TEST_F(StageDialogsDbTest, StageSheetsPrint) {
     app::registerRental();
-    rental::RegisterRentalPrintLayouts();
+    documents::RegisterRentalPrintLayouts();
     core::InstallShippedReports();
     const qint64 id = addOrder(
         u"ZL-1"_s,
@@ -768,12 +768,12 @@ TEST_F(StageDialogsDbTest, StageSheetsPrint) {
         int kind;
         std::vector<const char16_t*> texts;
     } sheets[] = {
-        {rental::kPrintPickup, {u"验车取车单", u"2026-12-01 09:30"}},
-        {rental::kPrintExtension, {u"续租单", u"2026-12-09 10:00", u"150.00"}},
-        {rental::kPrintSuspension, {u"报停单", u"2026-12-03 09:00", u"80.00"}},
-        {rental::kPrintRescue, {u"救援单", u"2026-12-04 09:00", u"爆胎"}},
-        {rental::kPrintDepositRefund, {u"租赁退押金单", u"2026-12-20", u"500.00"}},
-        {rental::kPrintCost, {u"租赁成本单", u"2026-12-11 09:00", u"321.50"}},
+        {documents::kPrintPickup, {u"验车取车单", u"2026-12-01 09:30"}},
+        {documents::kPrintExtension, {u"续租单", u"2026-12-09 10:00", u"150.00"}},
+        {documents::kPrintSuspension, {u"报停单", u"2026-12-03 09:00", u"80.00"}},
+        {documents::kPrintRescue, {u"救援单", u"2026-12-04 09:00", u"爆胎"}},
+        {documents::kPrintDepositRefund, {u"租赁退押金单", u"2026-12-20", u"500.00"}},
+        {documents::kPrintCost, {u"租赁成本单", u"2026-12-11 09:00", u"321.50"}},
     };
     ScriptedUi ui;
     for (const auto& s : sheets) {
@@ -785,7 +785,7 @@ TEST_F(StageDialogsDbTest, StageSheetsPrint) {
             EXPECT_TRUE(printed.contains(QString::fromUtf16(t))) << s.kind << " " << QString::fromUtf16(t).toStdString();
     }
     // 打印 of a stage dialog prints its own sheet.
-    drive<rental::TFrmJiuyuan>(ui, rental::ShowJiuyuan, id, [&](rental::TFrmJiuyuan& w) {
+    drive<documents::TFrmJiuyuan>(ui, documents::ShowJiuyuan, id, [&](documents::TFrmJiuyuan& w) {
         printed.clear();
         w.BtnPrint->click();
         EXPECT_TRUE(printed.contains(u"救援单"_s));

@@ -221,9 +221,9 @@ TEST_F(StageSavesDbTest, SecondWorkstationCannotOverwriteWhatTheFirstSaved) {
         exec(u"UPDATE CarRepInfo SET HuanCarDate = '2026-12-04 09:00:00', JiesuanDate = '2026-12-04 09:30:00' "
              "WHERE FixNum = ?"_s,
              {c.name == kHCJiesuan ? order : 0});
-        const QStringList kept = rental::server::StageKeptColumns(c.name);
+        const QStringList kept = documents::server::StageKeptColumns(c.name);
         ASSERT_TRUE(kept.contains(QString::fromLatin1(c.first.column)));
-        const QString loaded = rental::server::ColumnsFingerprint(conn(), order, kept);
+        const QString loaded = documents::server::ColumnsFingerprint(conn(), order, kept);
 
         const auto save = [&](const Stored& value, const QString& fingerprint) {
             QVariantList v = c.values(order);
@@ -235,7 +235,7 @@ TEST_F(StageSavesDbTest, SecondWorkstationCannotOverwriteWhatTheFirstSaved) {
         EXPECT_EQ(refusal(c.name, save(c.second, loaded)), u"单据已被其他用户修改，请重新打开"_s);
         expectStored(order, c.first, u"kept"_s);
 
-        EXPECT_EQ(refusal(c.name, save(c.second, rental::server::ColumnsFingerprint(conn(), order, kept))), QString());
+        EXPECT_EQ(refusal(c.name, save(c.second, documents::server::ColumnsFingerprint(conn(), order, kept))), QString());
         expectStored(order, c.second, u"loaded again"_s);
     }
 }
@@ -521,7 +521,7 @@ TEST_F(StageSavesDbTest, RankingAddsUpTheUsedTimeOfEveryOrder) {
              {QString::fromUtf16(o.mode), order});
         call(kHCJiesuan, settlement(order, t(o.returned), t(u"600"), N, N));
     }
-    const auto ranking = rental::LoadRentalRanking(conn(), rental::OrderGrouping::Purpose, 0, {});
+    const auto ranking = documents::LoadRentalRanking(conn(), documents::OrderGrouping::Purpose, 0, {});
     ASSERT_EQ(ranking.rows.size(), 1);
     EXPECT_EQ(ranking.rows[0].days, 3 + 1 + 1);
     EXPECT_EQ(ranking.rows[0].hours, 49 + 3 + 1);
@@ -659,7 +659,7 @@ TEST_F(StageSavesDbTest, AMoneyStageSentAgainAfterALostAnswerCountsOnce) {
         const qint64 order = addOrder(0, kDepositTaken);
         const auto loaded = [&] {
             QVariantList v = c.values(order);
-            v.back() = rental::server::ColumnsFingerprint(conn(), order, rental::server::StageKeptColumns(c.name));
+            v.back() = documents::server::ColumnsFingerprint(conn(), order, documents::server::StageKeptColumns(c.name));
             return v;
         };
         call(c.name, loaded());

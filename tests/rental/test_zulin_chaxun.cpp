@@ -195,7 +195,7 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
     // Mode 22 of the picker keeps to orders billed by the day, whatever 计费模式 says.
     auto picker = std::make_unique<rental::TFrmZulinChaXun>();
     picker->SelectFlag = true;
-    picker->ListMode = rental::ZulinPickByDay;
+    picker->ListMode = documents::ZulinPickByDay;
     picker->FormShow();
     picker->CBZhidan->setChecked(false);
     picker->findChild<QCheckBox*>(u"CBZuofei"_s)->setChecked(true);
@@ -279,17 +279,17 @@ TEST_F(ZulinChaXunDbTest, PickerModesReturnTheChosenNumber) {
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmZulinChaXun"_s, pick(u"未结算"));
-        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickNotSettled), u"ZL-OPEN"_s);
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(documents::ZulinPickNotSettled), u"ZL-OPEN"_s);
     }
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmZulinChaXun"_s, pick(u"押金未退完"));
-        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickDepositOpen), u"ZL-SETTLED"_s);
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(documents::ZulinPickDepositOpen), u"ZL-SETTLED"_s);
     }
     {
         ScriptedUi ui;
         testsupport::ExpectPickerNeverQueried<rental::TFrmZulinChaXun>(ui, u"TFrmZulinChaXun"_s);
-        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickAny), QString());
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(documents::ZulinPickAny), QString());
     }
 }
 
@@ -322,16 +322,16 @@ TEST_F(ZulinChaXunDbTest, BatchVoidLeavesOrdersHoldingMoney) {
                      u"批量处理完成，共 3 张单据，其中 2 张未处理：\nZL-DEPOSIT：押金300.00元未退，请先退还押金后再作废！"
                      "\nZL-PAID：已收款360.00元未退，请在单据窗口作废并退款！"_s,
                      QMessageBox::Ok);
-        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+        list->RunDocumentBatch(documents::BatchVoid, u"批量作废"_s);
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE DanjuFlags & 4 = 4"_s).toInt(), 1);
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {refunded}).toInt(), 8 | 4);
     loginAs(u"ADMIN"_s);
-    EXPECT_EQ(rental::ApplyDocumentAction(longTerm, rental::DocumentAction::Void),
+    EXPECT_EQ(documents::ApplyDocumentAction(longTerm, documents::DocumentAction::Void),
               u"已收款3000.00元未退，请在单据窗口作废并退款！"_s);
     // An affiliation contract's payments are the owner's: not money the customer is owed back.
     const qint64 contract = addOrder(u"GK-1"_s, u"SumShoukMoney = 900"_s, 3);
-    EXPECT_EQ(rental::ApplyDocumentAction(contract, rental::DocumentAction::Void), QString());
+    EXPECT_EQ(documents::ApplyDocumentAction(contract, documents::DocumentAction::Void), QString());
 }
 
 // Batch seal and delete pass each document through the gate: refused documents are named in one
@@ -348,7 +348,7 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
         query(*list);
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"请选择单据后批量操作！"_s);
-        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+        list->RunDocumentBatch(documents::BatchVoid, u"批量作废"_s);
     }
     EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 0);
 
@@ -358,7 +358,7 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张未处理：\nZL-SEALED：已经封单不能在修改！"_s,
                      QMessageBox::Ok);
-        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+        list->RunDocumentBatch(documents::BatchVoid, u"批量作废"_s);
     }
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 4);
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).toInt(), 64);
@@ -377,14 +377,14 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
         // Deleting asks first; answered No, nothing happens.
         ScriptedUi ui;
         ui.expectBox(u"询问"_s, u"确定要删除选中的 1 张单据吗？删除后不能恢复！"_s, QMessageBox::No);
-        list->RunDocumentBatch(rental::BatchDelete, u"批量删除"_s);
+        list->RunDocumentBatch(documents::BatchDelete, u"批量删除"_s);
     }
     EXPECT_EQ(codes(*list), (QStringList{u"ZL-SEALED"_s, u"ZL-UNTICKED"_s}));
     {
         ScriptedUi ui;
         ui.expectBox(u"询问"_s, u"确定要删除选中的 1 张单据吗？删除后不能恢复！"_s, QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->RunDocumentBatch(rental::BatchDelete, u"批量删除"_s);
+        list->RunDocumentBatch(documents::BatchDelete, u"批量删除"_s);
     }
     EXPECT_EQ(codes(*list), QStringList{u"ZL-SEALED"_s});
     EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 1);
@@ -406,7 +406,7 @@ TEST_F(ZulinChaXunDbTest, BatchPrintAndPicturesPassTheGate) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张处理失败：ZL-SEALED"_s, QMessageBox::Ok);
-        list->RunBatch(rental::BatchDeleteImages, u"批量删除图片"_s);
+        list->RunBatch(documents::BatchDeleteImages, u"批量删除图片"_s);
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Img WHERE FixNum = ?"_s, {open}).toInt(), 0);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Img WHERE FixNum = ?"_s, {sealed}).toInt(), 1);
@@ -416,7 +416,7 @@ TEST_F(ZulinChaXunDbTest, BatchPrintAndPicturesPassTheGate) {
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 1 张单据，其中 1 张处理失败：ZL-SEALED"_s, QMessageBox::Ok);
-        list->RunBatch(rental::BatchPrint, u"批量打印"_s);
+        list->RunBatch(documents::BatchPrint, u"批量打印"_s);
         EXPECT_TRUE(ui.allConsumed());
     }
     EXPECT_TRUE(scalar(u"SELECT PrintNum FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).isNull());

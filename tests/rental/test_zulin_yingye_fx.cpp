@@ -25,7 +25,7 @@
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::TFrmZulinYingyeFx;
+using documents::TFrmZulinYingyeFx;
 
 namespace {
 

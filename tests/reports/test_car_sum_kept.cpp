@@ -6,7 +6,7 @@
 
 #include "db/DateTimeText.h"
 #include "db/Money.h"
-#include "documents/server/CarTotals.h"
+#include "documents/totals/CarTotals.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QDateTime>
@@ -217,6 +217,6 @@ TEST_F(CarSumKeptDbTest, TheKeptTotalsGiveTheReportOfEveryDocument) {
     expectKeptAsDocuments();
 
     // Added up anew from the documents, as a schema step or a bulk load does.
-    rental::server::createCarTotals(conn());
+    documents::totals::createCarTotals(conn());
     expectKeptAsDocuments();
 }

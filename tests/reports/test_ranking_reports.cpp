@@ -9,8 +9,8 @@
 
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/CustomerTotals.h"
 #include "documents/server/DocumentFlags.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
@@ -460,7 +460,7 @@ TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
     };
     expectEveryPeriod();
     // Added up anew from the documents, as a schema step or a bulk load does.
-    rental::server::createPersonTotals(conn());
+    documents::totals::createPersonTotals(conn());
     expectEveryPeriod();
 }
 
@@ -510,7 +510,7 @@ TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
             const int kind = q.value(0).toInt();
             const int flags = q.value(1).toInt();
             const int departId = q.value(2).isNull() ? 0 : q.value(2).toInt();
-            const bool voided = (flags & rental::FlagVoid) != 0;
+            const bool voided = (flags & documents::server::FlagVoid) != 0;
             const QString code = spaceTrimmed(q.value(3));
             if (departId == 0 || (store > 0 && departId != store) || (!seen.isEmpty() && !seen.contains(departId)))
                 continue;
@@ -622,7 +622,7 @@ TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
     expectEveryPeriod();
 
     // Added up anew from the documents, as a schema step or a bulk load does.
-    rental::server::createCustomerTotals(conn());
+    documents::totals::createCustomerTotals(conn());
     expectEveryPeriod();
 }
 

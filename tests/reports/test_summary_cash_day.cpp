@@ -147,7 +147,7 @@ protected:
 
     void refundReservationDeposit(qint64 reservation, const QString& amount) {
         ScriptedUi ui;
-        rental::TFrmTuiDingjin d;
+        reservations::TFrmTuiDingjin d;
         d.open(reservation, nullptr);
         stagetest::choose(d.TuiyaMan, u"王会计"_s);
         d.BenciTuiyajin->setText(amount);

@@ -6,8 +6,8 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 #include "support/PairShares.h"
 #include "support/SqlText.h"
 
@@ -393,7 +393,7 @@ TEST_F(StaffRoleCountsDbTest, KeptCountsGiveWhatCountingEveryDocumentGives) {
     add(u"R8"_s, 0, u"2026-04-30 23:59:59"_s, {{u"InputMan"_s, u"P05 "_s}, {u"YewuMan2"_s, u"P01"_s}});
     expectKeptAsDocuments();
 
-    rental::server::createRoleCounts(conn());
+    documents::totals::createRoleCounts(conn());
     expectKeptAsDocuments();
 }
 
@@ -465,7 +465,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
     const qint64 h2 = add(u"H2"_s, u"2026-03-31 23:59:59"_s, 2, 0, {u"  "_s, u"P02 "_s, u"不满意"_s, u"P03"_s, u"P01"_s, none});
     const qint64 h3 = add(u"H3"_s, u"2026-04-01 00:00:00"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
     add(u"H4"_s, u"2026-02-28 23:59:59"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
-    const qint64 h5 = add(u"H5"_s, u"2026-03-15 10:00:00"_s, 0, 32 | rental::FlagVoid, {u"P01"_s, none, u"满意"_s, u"P02"_s, none, none});
+    const qint64 h5 = add(u"H5"_s, u"2026-03-15 10:00:00"_s, 0, 32 | documents::server::FlagVoid, {u"P01"_s, none, u"满意"_s, u"P02"_s, none, none});
     const qint64 h6 = add(u"H6"_s, u"2026-03-15 10:00:00"_s, 1, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
     add(u"H7"_s, u"2026-03-15 10:00:00"_s, 3, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
     const qint64 h8 = add(u"H8"_s, u"2026-03-16 10:00:00"_s, 0, 32, {u"P03 "_s, u" P01"_s, none, u""_s, u""_s, u"一般"_s});
@@ -489,7 +489,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
         while (q.next()) {
             const int kind = q.value(0).toInt();
             const int flags = q.value(1).toInt();
-            if ((kind != 0 && kind != 2) || (flags & rental::FlagVoid) != 0)
+            if ((kind != 0 && kind != 2) || (flags & documents::server::FlagVoid) != 0)
                 continue;
             const bool visited = (flags & 32) != 0;
             for (const int first : {2, 5}) {
@@ -554,7 +554,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
     expectEveryPeriod();
 
     // Added up anew from the documents, as a schema step or a bulk load does.
-    rental::server::createVisitTotals(conn());
+    documents::totals::createVisitTotals(conn());
     expectEveryPeriod();
 }
 

@@ -28,9 +28,9 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using rental::TFrmDingjinZhuanyi;
-using rental::TFrmTuiDingjin;
-using rental::TFrmYuyueQuxiao;
+using reservations::TFrmDingjinZhuanyi;
+using reservations::TFrmTuiDingjin;
+using reservations::TFrmYuyueQuxiao;
 using stagetest::choose;
 using stagetest::closeReceipt;
 using testsupport::ScriptedUi;
@@ -312,7 +312,7 @@ TEST_F(ReservationDialogsDbTest, CancellationLookUpPrintAndMessage) {
     receipttest::addRental(conn(), u"ZL-0001"_s, QString(), store);
     addReservation(u"YY-0002"_s, otherStore, 8);
     core::InstallShippedReports();
-    rental::RegisterReservationStagePrintLayouts();
+    reservations::RegisterReservationStagePrintLayouts();
     QStringList printed;
     platform::report::setPrintHook([&](const platform::report::ReportDocument& doc, platform::report::PrintMode) {
         printed = doc.allTexts();

@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::TFrmYuyueFx;
+using reservations::TFrmYuyueFx;
 
 namespace {
 

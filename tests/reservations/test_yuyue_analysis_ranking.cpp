@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -41,11 +41,11 @@ protected:
                                   fields);
     }
 
-    rental::ReservationRanking rank(OrderGrouping grouping, int measure, const rental::SqlPart& conditions = {}) {
-        return rental::LoadReservationRanking(conn(), grouping, measure, conditions);
+    documents::ReservationRanking rank(OrderGrouping grouping, int measure, const documents::SqlPart& conditions = {}) {
+        return documents::LoadReservationRanking(conn(), grouping, measure, conditions);
     }
 
-    static QStringList labels(const rental::ReservationRanking& r) {
+    static QStringList labels(const documents::ReservationRanking& r) {
         QStringList out;
         for (const auto& row : r.rows)
             out << QString::number(row.rank) + u' ' + row.label;
@@ -146,7 +146,7 @@ TEST_F(YuyuePaimingDbTest, FormShowsRanksPanesAndTheSwitchedRentalAmount) {
     addReservation({{u"Yongtu"_s, u"旅游"_s}, {u"DanjuFlags"_s, 12}, {u"YajinMoneys"_s, 100}, {u"YTYajinMoney"_s, 100},
                     {u"ZujinMoneys"_s, 900}});
     {
-        rental::TFrmYuyuePaiming form;
+        reservations::TFrmYuyuePaiming form;
         form.FormShow();
         EXPECT_EQ(form.windowTitle(), u"预约排行榜"_s);
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '预约排行榜' AND c_remarks = '进入预约排行榜'"_s).toInt(), 1);
@@ -193,7 +193,7 @@ TEST_F(YuyuePaimingDbTest, FormShowsRanksPanesAndTheSwitchedRentalAmount) {
 
     // Switch 28 at 1: the rental amount is measure and column.
     setSwitch(28, 1);
-    rental::TFrmYuyuePaiming form;
+    reservations::TFrmYuyuePaiming form;
     form.FormShow();
     ASSERT_EQ(form.RzCBPX->count(), 13);
     testsupport::ChooseItem(form.RzCBPX, u"租赁金额"_s);

@@ -27,7 +27,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using rental::TFrmYuyueDan;
+using reservations::TFrmYuyueDan;
 using testsupport::ScriptedUi;
 using testsupport::ids;
 
@@ -37,7 +37,7 @@ const QDateTime kYuyueDanNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kYuyueDanTitle = u"系统提示"_s;
 
 TFrmYuyueDan* openFromMenu() {
-    rental::ShowYuyueDan(-1);
+    reservations::ShowYuyueDan(-1);
     return testsupport::shownWindow<TFrmYuyueDan>();
 }
 
@@ -516,13 +516,13 @@ protected:
 
 TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     db::Connection::setFixedClock(kYuyueDanNow);
-    rental::server::DocumentRecord r;
+    documents::server::DocumentRecord r;
     r.UserName = u"李四"_s;
     r.YajinMoneys = Money::fromUnits(500);
     r.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
     r.CarEndDate = QDateTime(QDate(2026, 12, 2), QTime(11, 30));
     r.QixianType = u"按时"_s;
-    const auto saved = rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
+    const auto saved = reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
     EXPECT_EQ(saved.carCode, u"YY20261201-0001"_s);
     EXPECT_EQ(scalar(u"SELECT UsCarHour FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum}).toInt(), 2);
 
@@ -531,7 +531,7 @@ TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     r.UserName = u"李四四"_s;
     // As a window that opened the reservation after its deposit was taken.
     r.RowVersion = scalar(u"SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum}).toLongLong();
-    rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
+    reservations::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               Money::fromUnits(500));
     EXPECT_EQ(scalar(u"SELECT UserName FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum}).toString(), u"李四四"_s);
@@ -541,10 +541,10 @@ TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     const std::pair<qint64, QString> refused[] = {{rentalId, u"单据类型不符！"_s},
                                                   {qint64(99999), u"单据不存在，可能已被删除！"_s}};
     for (const auto& [id, message] : refused) {
-        rental::server::DocumentRecord other = r;
+        documents::server::DocumentRecord other = r;
         other.FixNum = id;
         try {
-            rental::server::P_RepZulinInfoSave_Yuyue(conn(), other, u"0001"_s);
+            reservations::server::P_RepZulinInfoSave_Yuyue(conn(), other, u"0001"_s);
             ADD_FAILURE() << "saved over " << id;
         } catch (const db::Refused& e) {
             EXPECT_EQ(e.message(), message);

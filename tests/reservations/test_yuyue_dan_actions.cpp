@@ -25,7 +25,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using rental::TFrmYuyueDan;
+using reservations::TFrmYuyueDan;
 using testsupport::ScriptedUi;
 using testsupport::ids;
 
@@ -182,7 +182,7 @@ TEST_F(YuyueActionsDbTest, ConfirmAndUnconfirm) {
     EXPECT_TRUE(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
 
     refuseWrites(u"CarRepInfo"_s, u"blocked"_s);
-    const QString failure = rental::ApplyDocumentAction(id, rental::DocumentAction::Audit);
+    const QString failure = documents::ApplyDocumentAction(id, documents::DocumentAction::Audit);
     ASSERT_FALSE(failure.isEmpty());
     ui.expectBox(kBoxTitle, failure);
     trigger(w.mnCheck);
@@ -241,7 +241,7 @@ TEST_F(YuyueActionsDbTest, UnsavedReservationActsOnNothing) {
 // The reservation prints with the print right; the cancellation and refund sheets wait for
 // their stage.
 TEST_F(YuyueActionsDbTest, PrintsAndTheirChecks) {
-    rental::RegisterReservationPrintLayout();
+    reservations::RegisterReservationPrintLayout();
     core::InstallShippedReports();
     const qint64 id = addReservation(u"YY-1"_s);
     QStringList printed;
@@ -342,13 +342,13 @@ TEST(ReservationStatusText, NamesDepositAndRental) {
         {8 | 64 | 4, "0", "0", "500", false, true, u"定金已收、已租赁"},
     };
     for (const Case& c : cases) {
-        rental::ReservationState s;
+        reservations::ReservationState s;
         s.danjuFlags = c.flags;
         s.collected = m(c.collected);
         s.refunded = m(c.refunded);
         s.remaining = m(c.remaining);
         s.transferred = c.transferred;
         s.takenUp = c.takenUp;
-        EXPECT_EQ(rental::ReservationStatusText(s), QString::fromUtf16(c.text));
+        EXPECT_EQ(reservations::ReservationStatusText(s), QString::fromUtf16(c.text));
     }
 }

@@ -61,8 +61,8 @@ protected:
     static QCheckBox* withCancelled(const core::QueryListForm& list) { return list.findChild<QCheckBox*>(u"CBZuofei"_s); }
 
     // The query as docked, every date, cancelled reservations included.
-    static std::unique_ptr<rental::TFrmYuyueChaXun> openQuery() {
-        auto list = openEveryDate<rental::TFrmYuyueChaXun>();
+    static std::unique_ptr<reservations::TFrmYuyueChaXun> openQuery() {
+        auto list = openEveryDate<reservations::TFrmYuyueChaXun>();
         withCancelled(*list)->setChecked(true);
         return list;
     }
@@ -153,7 +153,7 @@ TEST_F(YuyueListsDbTest, QueryFiltersSelectTheRightReservations) {
     addReservation(u"CANCELLED"_s, u"DanjuFlags = 4, BaotingDate = '2026-12-05 10:00:00', BaotingMan = '0002'"_s);
     addReservation(u"BATCH-CANCELLED"_s, u"DanjuFlags = 4, BaotingMan = '0002', BaotingNote = '批量取消'"_s);
 
-    using List = rental::TFrmYuyueChaXun;
+    using List = reservations::TFrmYuyueChaXun;
     struct Case {
         const char* name;
         std::function<void(List&)> set;
@@ -218,17 +218,17 @@ TEST_F(YuyueListsDbTest, PickerModesLockTheirState) {
         QStringList listed;    // with 含取消数据 ticked
     };
     const Case cases[] = {
-        {rental::YuyuePickNotTakenUp, u"未租赁", false, {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s, u"WAITING"_s}},
-        {rental::YuyuePickDepositOpen, u"定金未退完", true,
+        {reservations::YuyuePickNotTakenUp, u"未租赁", false, {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s, u"WAITING"_s}},
+        {reservations::YuyuePickDepositOpen, u"定金未退完", true,
          {u"CANCELLED-HELD"_s, u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
-        {rental::YuyuePickNotTransferred, u"未定金转租金", true,
+        {reservations::YuyuePickNotTransferred, u"未定金转租金", true,
          {u"CANCELLED-HELD"_s, u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         ScriptedUi ui;
         ui.expectDialog(u"TFrmYuyueChaXun"_s, [&](QDialog& d) {
-            auto* form = d.findChild<rental::TFrmYuyueChaXun*>();
+            auto* form = d.findChild<reservations::TFrmYuyueChaXun*>();
             EXPECT_NE(form, nullptr);
             if (!form)
                 return int(QDialog::Rejected);
@@ -247,13 +247,13 @@ TEST_F(YuyueListsDbTest, PickerModesLockTheirState) {
             form->BtnSelectClick();
             return d.result();
         });
-        EXPECT_EQ(rental::ShowYuyueChaXunSelect(c.mode), u"DEPOSIT-HELD-2"_s);
+        EXPECT_EQ(reservations::ShowYuyueChaXunSelect(c.mode), u"DEPOSIT-HELD-2"_s);
     }
 
     // The rental order's picker is mode 3; closed without a query it returns nothing.
     ScriptedUi ui;
     ui.expectDialog(u"TFrmYuyueChaXun"_s, [](QDialog& d) {
-        auto* form = d.findChild<rental::TFrmYuyueChaXun*>();
+        auto* form = d.findChild<reservations::TFrmYuyueChaXun*>();
         EXPECT_EQ(form->COMcheck->currentText(), u"未租赁"_s);
         form->BtnSelectClick(); // never queried: the hint, and the picker stays
         return int(QDialog::Rejected);
@@ -285,18 +285,18 @@ TEST_F(YuyueListsDbTest, BatchActionsChangeEachReservation) {
         query(*list);
         tick(*list, ticked);
         ScriptedUi ui;
-        if (mode == rental::BatchDelete)
+        if (mode == documents::BatchDelete)
             ui.expectBox(u"询问"_s, u"确定要删除选中的 %1 张单据吗？删除后不能恢复！"_s.arg(ticked.size()),
                          QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, message);
         list->RunDocumentBatch(mode, note);
     };
 
-    run(rental::BatchAudit, u"批量确认"_s, {u"OPEN"_s}, u"批量处理成功！"_s);
+    run(documents::BatchAudit, u"批量确认"_s, {u"OPEN"_s}, u"批量处理成功！"_s);
     EXPECT_EQ(column(open, u"CheckMan"_s).toString(), u"0001"_s);
     EXPECT_EQ(list->GoodsInfo->value(rowOf(*list, u"OPEN"_s), u"DanjuFlagName"_s).toString(), u"已确认"_s);
 
-    run(rental::BatchVoid, u"批量取消"_s, {u"OPEN"_s, u"TAKEN-UP"_s},
+    run(documents::BatchVoid, u"批量取消"_s, {u"OPEN"_s, u"TAKEN-UP"_s},
         u"批量处理完成，共 2 张单据，其中 1 张未处理：\nTAKEN-UP：已经租赁使用不能在修改！"_s);
     EXPECT_EQ(column(open, u"DanjuFlags"_s).toInt(), 6);
     EXPECT_EQ(column(open, u"BaotingMan"_s).toString(), u"0001"_s);
@@ -307,7 +307,7 @@ TEST_F(YuyueListsDbTest, BatchActionsChangeEachReservation) {
     EXPECT_EQ(list->GoodsInfo->value(rowOf(*list, u"OPEN"_s), u"DanjuFlagName"_s).toString(), u"已取消"_s);
     EXPECT_EQ(colourOf(*list, u"OPEN"_s), kNormal);
 
-    run(rental::BatchUnvoid, u"批量反取消"_s, {u"CANCELLED"_s}, u"批量处理成功！"_s);
+    run(documents::BatchUnvoid, u"批量反取消"_s, {u"CANCELLED"_s}, u"批量处理成功！"_s);
     EXPECT_EQ(column(cancelled, u"DanjuFlags"_s).toInt(), 0);
     EXPECT_TRUE(column(cancelled, u"BaotingMan"_s).isNull());
     EXPECT_TRUE(column(cancelled, u"BaotingNote"_s).isNull());
@@ -322,7 +322,7 @@ TEST_F(YuyueListsDbTest, BatchActionsChangeEachReservation) {
               1);
     EXPECT_EQ(logRows(u"预约查询"_s, u"批量取消"_s), 1);
 
-    run(rental::BatchDelete, u"批量删除"_s, {u"SPARE"_s, u"CANCELLED"_s, u"TAKEN-UP"_s},
+    run(documents::BatchDelete, u"批量删除"_s, {u"SPARE"_s, u"CANCELLED"_s, u"TAKEN-UP"_s},
         u"批量处理完成，共 3 张单据，其中 1 张未处理：\nTAKEN-UP：已经租赁使用不能在修改！"_s);
     EXPECT_EQ(codes(*list), (QStringList{u"OPEN"_s, u"TAKEN-UP"_s}));
     EXPECT_FALSE(list->GoodsInfo->hasTickedRows());
@@ -349,7 +349,7 @@ TEST_F(YuyueListsDbTest, DueListFollowsSwitch25) {
     setSwitch(25, 3);
     setSwitch(28, 1);
 
-    rental::TFrmYuyueChaoqi list;
+    reservations::TFrmYuyueChaoqi list;
     list.FormShow();
     testsupport::SettleList(list);
     EXPECT_EQ(list.windowTitle(), u"预约超期"_s);
@@ -400,7 +400,7 @@ TEST_F(YuyueListsDbTest, DepositReceiptsKeepToReservations) {
     addReceipt(u"SK-3"_s, 0, u"800"_s, u"租赁收款"_s);
     addReceipt(u"SK-4"_s, -2, u"900"_s, u"长租收款"_s);
 
-    rental::TFrmDingjinChaXun deposits;
+    reservations::TFrmDingjinChaXun deposits;
     deposits.FormShow();
     deposits.CBZhidan->setChecked(false);
     query(deposits);
@@ -420,7 +420,7 @@ TEST_F(YuyueListsDbTest, DepositReceiptsKeepToReservations) {
     query(deposits);
     EXPECT_EQ(testsupport::ListCodes(deposits, u"DanJucode"_s), QStringList{u"SK-2"_s});
 
-    rental::TFrmShouyinChaXun rentals;
+    documents::TFrmShouyinChaXun rentals;
     rentals.FormShow();
     rentals.CBZhidan->setChecked(false);
     query(rentals);

@@ -7,7 +7,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
-namespace rental::server {
+namespace documents::server {
 
 QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId) {
     db::Query q(conn, QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixType = ? AND CarCPH = ? AND FixNum <> ? "
@@ -71,4 +71,4 @@ void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QStr
               {int(CarAffiliationEnded), plate.trimmed(), number.trimmed()});
 }
 
-} // namespace rental::server
+} // namespace documents::server

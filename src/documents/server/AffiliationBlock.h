@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // The car's affiliation block (CarListInfo.GuakaoFlag and the Guakao columns) is written here and
 // by the register's 挂靠转自有 alone, its sanctioned writers (db/WriteGuard.h); each marks the
@@ -39,4 +39,4 @@ void ClearGuakaoOnCars(db::Connection& conn, const QString& number, const QStrin
 // contract keeps its car).
 void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QString& number);
 
-} // namespace rental::server
+} // namespace documents::server

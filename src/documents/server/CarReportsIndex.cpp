@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool CarReportsIndexCovers(const QString& sql) {
     return true;
 }
 
-} // namespace rental::server
+} // namespace documents::server

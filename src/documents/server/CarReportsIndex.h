@@ -9,7 +9,7 @@
 // sorting; PostgreSQL sums the groups in a hash and has no use for it). It holds every document,
 // those without a plate first, but only a statement that names the plate may read along it: its
 // condition is always true, and only such a statement implies it.
-namespace rental::server {
+namespace documents::server {
 
 inline const QString kCarReportsIndex = QStringLiteral("ix_CarRepInfo_Car_Reports");
 
@@ -20,4 +20,4 @@ QString CarReportsIndexSql();
 // statement read along it needs none of the documents' rows.
 bool CarReportsIndexCovers(const QString& sql);
 
-} // namespace rental::server
+} // namespace documents::server

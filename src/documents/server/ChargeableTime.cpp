@@ -1,7 +1,7 @@
 #include "documents/server/ChargeableTime.h"
 
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -108,4 +108,4 @@ QVariant countToDb(const std::optional<qint64>& count) {
     return countOrNull(count.has_value(), count.value_or(0));
 }
 
-} // namespace rental::server
+} // namespace documents::server

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace rental::server {
+namespace documents::server {
 
 // Chargeable time of a period, counted alike by every window, dialog, procedure and report.
 // Every started period counts: with m the minutes from begin to end (a started minute counts
@@ -48,4 +48,4 @@ UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin
 // A count as stored: NULL when empty.
 QVariant countToDb(const std::optional<qint64>& count);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -10,7 +10,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -138,4 +138,4 @@ void applyVoidToMarks(db::Connection& conn, const QString& operation, const QStr
 
 } // namespace
 
-} // namespace rental::server
+} // namespace documents::server

@@ -9,7 +9,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // Deletes a rental-family document for good, in one transaction (a savepoint inside the
 // caller's): the CarRepInfo row, its change and tracking-note rows (CarRepInfo_Change), the list
@@ -53,4 +53,4 @@ QString VoidRefusal(const MoneyHeld& held);
 void ApplyVoidChange(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
                      bool voided);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -1,7 +1,7 @@
 #pragma once
 
 // The kinds and bits of the rental-family documents: every document is one CarRepInfo row.
-namespace rental {
+namespace documents::server {
 
 // CarRepInfo.FixType. A NULL kind counts as a rental order.
 enum CarRepKind : int {
@@ -27,4 +27,4 @@ enum CarRepGuakaoFlag : int {
     GuakaoOwnerMessaged = 128,
 };
 
-} // namespace rental
+} // namespace documents::server

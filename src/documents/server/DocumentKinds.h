@@ -1,6 +1,6 @@
 #pragma once
 
-namespace rental::server {
+namespace documents::server {
 
 // FixType of the rental-family documents in CarRepInfo.
 inline constexpr int kRentalKind = 0;
@@ -28,4 +28,4 @@ inline constexpr int kLongTermSealEditRight = 800106;   // sealed long-term orde
 inline constexpr int kAffiliationSealEditRight = 800406; // sealed affiliation contract
 inline constexpr int kReservationUsedEditRight = 202112; // reservation taken up
 
-} // namespace rental::server
+} // namespace documents::server

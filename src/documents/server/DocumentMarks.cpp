@@ -4,7 +4,7 @@
 
 #include "db/Connection.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 constexpr int kPrinted = 1;
@@ -37,4 +37,4 @@ void MarkOwnerMessage(db::Connection& conn, qint64 fixNum, const QString& operat
     tx.commit();
 }
 
-} // namespace rental::server
+} // namespace documents::server

@@ -8,7 +8,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // Marks other parts of the program set on a document, each through the write gate of its path,
 // in a transaction of its own (a savepoint inside the caller's).
@@ -24,4 +24,4 @@ void MarkOrderVisited(db::Connection& conn, qint64 fixNum, const QVariant& resul
 // contract, 128: its owner has no mobile to tell).
 void MarkOwnerMessage(db::Connection& conn, qint64 fixNum, const QString& operatorId, int bit);
 
-} // namespace rental::server
+} // namespace documents::server

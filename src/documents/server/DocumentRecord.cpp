@@ -4,7 +4,7 @@
 
 #include "db/RecordMap.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 constexpr unsigned kText = db::EmptyAsNull;
@@ -104,4 +104,4 @@ std::optional<DocumentRecord> LoadDocument(db::Connection& conn, qint64 fixNum) 
     return documentMap().load(conn, fixNum);
 }
 
-} // namespace rental::server
+} // namespace documents::server

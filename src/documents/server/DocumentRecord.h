@@ -13,7 +13,7 @@ template <class R>
 class RecordMap;
 } // namespace db
 
-namespace rental::server {
+namespace documents::server {
 
 // A rental-family document (CarRepInfo) as its window opens it and its save writes it: identity,
 // customer with the further contacts and guarantor, car, period and billing, the prices and
@@ -63,4 +63,4 @@ std::optional<DocumentRecord> LoadDocument(db::Connection& conn, qint64 fixNum);
 // key, kind, number, maker, bits and row version): what the windows' write paths may write.
 QStringList DocumentWindowColumns();
 
-} // namespace rental::server
+} // namespace documents::server

@@ -10,8 +10,8 @@ template <class R>
 class RecordMap;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 const db::RecordMap<DocumentRecord>& documentMap();
 
-} // namespace rental::server
+} // namespace documents::server

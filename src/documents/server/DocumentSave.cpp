@@ -13,7 +13,7 @@
 #include "db/RecordMap.h"
 #include "db/RowVersion.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -221,4 +221,4 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     return {order.FixNum, order.CarCode};
 }
 
-} // namespace rental::server
+} // namespace documents::server

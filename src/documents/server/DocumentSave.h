@@ -4,7 +4,7 @@
 #include "documents/server/ScheduleCheck.h"
 #include "documents/server/WriteGate.h"
 
-namespace rental::server {
+namespace documents::server {
 
 // What a save leaves for the window: the document's key and number.
 struct SavedDocument {
@@ -85,4 +85,4 @@ std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum
 void markAffiliation(db::Connection& conn, WritePath path, const QString& operatorId, qint64 fixNum,
                      const QString& plate, bool isNew);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -72,16 +72,16 @@ QString amountWhen(const QString& condition, const QString& value) {
 
 QString RentalOrders(const QString& a, bool withLongTerm) {
     if (!withLongTerm)
-        return u"%1.FixType = %2"_s.arg(a).arg(rental::KindRental);
-    return u"%1.FixType IN (%2, %3)"_s.arg(a).arg(rental::KindRental).arg(rental::KindLongTerm);
+        return u"%1.FixType = %2"_s.arg(a).arg(documents::server::KindRental);
+    return u"%1.FixType IN (%2, %3)"_s.arg(a).arg(documents::server::KindRental).arg(documents::server::KindLongTerm);
 }
 
 QString Reservations(const QString& a) {
-    return u"%1.FixType = %2"_s.arg(a).arg(rental::KindReservation);
+    return u"%1.FixType = %2"_s.arg(a).arg(documents::server::KindReservation);
 }
 
 QString NotVoid(const QString& a) {
-    return u"(%1.DanjuFlags & %2) = 0"_s.arg(a).arg(rental::FlagVoid);
+    return u"(%1.DanjuFlags & %2) = 0"_s.arg(a).arg(documents::server::FlagVoid);
 }
 
 QString Settled(const QString& a) {
@@ -89,11 +89,11 @@ QString Settled(const QString& a) {
 }
 
 QString ReservationTakenUp(const QString& a) {
-    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(rental::FlagSealed);
+    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(documents::server::FlagSealed);
 }
 
 QString ReservationCancelled(const QString& a) {
-    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(rental::FlagVoid);
+    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(documents::server::FlagVoid);
 }
 
 QString MemberDocument(const QString& a) {
@@ -205,7 +205,7 @@ QString KeptNotVoid(const QString& t) {
 }
 
 QVector<Figure> KeptOrderFigures(const QString& t) {
-    // Each as the kept totals add it up (rental::server::DocumentTotalFigures).
+    // Each as the kept totals add it up (documents::totals::DocumentTotalFigures).
     const auto kept = [&](const QString& column) { return t + u'.' + column; };
     return {
         {u"SumDan"_s, kept(u"Docs"_s)},
@@ -240,7 +240,7 @@ QVector<Figure> KeptReservationFigures(const QString& t) {
 
 QVector<Figure> KeptCustomerOrderFigures(const QString& c) {
     // The documents' kept order figures but the members' documents and the cost, which the
-    // customers' kept totals do not hold (rental::server::createCustomerTotals), and their first
+    // customers' kept totals do not hold (documents::totals::createCustomerTotals), and their first
     // and last date.
     QVector<Figure> figures;
     for (const Figure& f : KeptOrderFigures(c))

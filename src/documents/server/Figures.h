@@ -138,7 +138,7 @@ int YearMonthOf(const QDate& d);
 
 // ---- Whole months from the documents' kept totals ------------------------------------------------
 
-// The documents' kept totals (CarRepInfoMonth `t`, rental::server::createDocumentTotals) hold each
+// The documents' kept totals (CarRepInfoMonth `t`, documents::totals::createDocumentTotals) hold each
 // kind's count and sums per store, void or not and month of the document date: the figures of a
 // store over whole months add them up instead of every document.
 // The kept rows of a period's whole months [from, toExclusive) (both the first of a month) that
@@ -148,14 +148,14 @@ Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t = Q
 QString KeptNotVoid(const QString& t = QStringLiteral("t"));
 // The order figures of OrderFigures() but the first and last date, over the kept rows of the
 // orders (RentalOrders(t) and KeptNotVoid(t)). The persons' kept totals (CarRepInfoPersons,
-// rental::server::createPersonTotals) keep the same columns, twice each person's share, but the
+// documents::totals::createPersonTotals) keep the same columns, twice each person's share, but the
 // members' documents: these figures read them alike, without HySumDan.
 QVector<Figure> KeptOrderFigures(const QString& t = QStringLiteral("t"));
 // The reservation figures of ReservationFigures(), over the kept rows of the reservations
 // (Reservations(t)), void or not.
 QVector<Figure> KeptReservationFigures(const QString& t = QStringLiteral("t"));
 
-// The customers' kept totals (CarRepInfoCustomMonth `c`, rental::server::createCustomerTotals) hold
+// The customers' kept totals (CarRepInfoCustomMonth `c`, documents::totals::createCustomerTotals) hold
 // the orders' and the reservations' figures per month, store, kind, customer and customer type.
 // The order figures of OrderFigures() but the members' share and the cost, over the kept rows of
 // the orders (Kind 0; the first and last date as MIN and MAX of the rows' own).

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -174,4 +174,4 @@ void RefuseScheduleClash(db::Connection& conn, const QString& operation, const C
         throw db::Refused(operation, clash);
 }
 
-} // namespace rental::server
+} // namespace documents::server

@@ -7,7 +7,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // What a schedule check is asked for: the kind of the document being written.
 enum ScheduleKind {
@@ -63,4 +63,4 @@ struct CarBooking {
 void RefuseScheduleClash(db::Connection& conn, const QString& operation, const CarBooking& booking,
                          bool clashAccepted);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -124,4 +124,4 @@ void TakeBackSettlementPoints(db::Connection& conn, const QString& orderNumber, 
     bringPointsTo(conn, order, {}, operatorId);
 }
 
-} // namespace rental::server
+} // namespace documents::server

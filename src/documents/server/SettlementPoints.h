@@ -8,7 +8,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // The points a customer type gives for an amount collected: `perYuan` points for every yuan
 // (CustomInfo_Type.TypeJifen, 每消费1元积分), whole points rounded down; none for nothing
@@ -30,4 +30,4 @@ void GrantSettlementPoints(db::Connection& conn, qint64 fixNum, const QString& o
 // the order's row need not exist any more.
 void TakeBackSettlementPoints(db::Connection& conn, const QString& orderNumber, const QString& operatorId);
 
-} // namespace rental::server
+} // namespace documents::server

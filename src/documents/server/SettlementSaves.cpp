@@ -8,7 +8,7 @@
 #include "documents/server/StageCall.h"
 #include "documents/server/StageTotals.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -146,4 +146,4 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     call.setReturn(0);
 }
 
-} // namespace rental::server
+} // namespace documents::server

@@ -10,7 +10,7 @@ class ProcCall;
 class ProcRegistry;
 } // namespace db
 
-namespace rental::server {
+namespace documents::server {
 
 // The money stages of a rental or long-term order, each in the call's one transaction:
 // - P_RepZulinInfoSave_HCJiesuan (return and settlement, 47 positions): stores the return and
@@ -55,4 +55,4 @@ QString SettlementDateProblem(const QDateTime& returned, const QDateTime& settle
 // pays back what the settled order collected beyond its total, never more (CheckExcessPaidBack).
 void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure);
 
-} // namespace rental::server
+} // namespace documents::server

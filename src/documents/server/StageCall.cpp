@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <map>
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -205,4 +205,4 @@ QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount
     return moneyToDb(amount);
 }
 
-} // namespace rental::server
+} // namespace documents::server

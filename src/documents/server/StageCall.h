@@ -18,7 +18,7 @@ class ProcRegistry;
 struct ProcParam;
 } // namespace db
 
-namespace rental::server {
+namespace documents::server {
 
 // How a stage procedure keeps one of its positions: in the CarRepInfo column of the position's
 // name, or not at all (the key, the number, the operator, totals the procedure works out itself).
@@ -115,4 +115,4 @@ private:
 // an error of the operation.
 QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -5,7 +5,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -133,4 +133,4 @@ void SaveDepositRefund(db::ProcCall& call, const QString& operation, WritePath p
     call.setReturn(0);
 }
 
-} // namespace rental::server
+} // namespace documents::server

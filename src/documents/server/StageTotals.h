@@ -11,7 +11,7 @@ class Connection;
 class ProcCall;
 } // namespace db
 
-namespace rental::server {
+namespace documents::server {
 
 // The running totals a money stage books onto (a settlement, a cancellation, a deposit refund or
 // transfer), as stored: read under the row lock of StageCall::openDocument(), so that this
@@ -81,4 +81,4 @@ const StagePositions& DepositRefundPositions(StageDocuments serves);
 // the deposit remaining, added to the stored totals.
 void SaveDepositRefund(db::ProcCall& call, const QString& operation, WritePath path, StageDocuments serves);
 
-} // namespace rental::server
+} // namespace documents::server

@@ -15,7 +15,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -615,4 +615,4 @@ int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const Q
     return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 
-} // namespace rental::server
+} // namespace documents::server

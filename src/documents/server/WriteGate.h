@@ -15,7 +15,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::server {
 
 // Every path that writes a rental-family document (a CarRepInfo row of any kind), together with
 // the ledger rows, the reservation, the car's affiliation block and the customer balance it
@@ -296,4 +296,4 @@ qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum);
 // Writes that change many documents at once: a customer's code on every document naming it.
 int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to);
 
-} // namespace rental::server
+} // namespace documents::server

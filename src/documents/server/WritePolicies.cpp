@@ -18,7 +18,7 @@
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/WriteGate.h"
 
-namespace rental::server {
+namespace documents::server {
 
 namespace {
 
@@ -205,4 +205,4 @@ const std::vector<WritePolicy>& WritePolicies() {
     return policies;
 }
 
-} // namespace rental::server
+} // namespace documents::server

@@ -17,8 +17,8 @@
 
 namespace longterm::server {
 
-using rental::server::Kept;
-using rental::server::StagePositions;
+using documents::server::Kept;
+using documents::server::StagePositions;
 
 namespace {
 
@@ -58,7 +58,7 @@ static_assert(kGuakaoLoadedGiven == kPosRowVersion + 1 && kGuakaoLoadedOffset ==
 // fields, read the same way, for the merge only.
 const StagePositions& loadedPositions() {
     static const StagePositions p = [] {
-        StagePositions shifted(kGuakaoLoadedOffset, rental::server::StagePosition{"", Kept::No});
+        StagePositions shifted(kGuakaoLoadedOffset, documents::server::StagePosition{"", Kept::No});
         shifted.insert(shifted.end(), positions().begin(), positions().end());
         return shifted;
     }();
@@ -97,9 +97,9 @@ QVariant storeAt(const db::ProcCall& proc, int position) {
 
 // The columns the save writes as the procedure takes them from the call, starting at `offset`
 // (0: the window's edit, kGuakaoLoadedOffset: as the window loaded the contract).
-std::vector<rental::server::ColumnValue> contractValues(rental::server::StageCall& call, db::ProcCall& proc,
+std::vector<documents::server::ColumnValue> contractValues(documents::server::StageCall& call, db::ProcCall& proc,
                                                          int offset) {
-    std::vector<rental::server::ColumnValue> values =
+    std::vector<documents::server::ColumnValue> values =
         call.keptValues(offset == 0 ? positions() : loadedPositions());
     // The car is marked and found by the plate as the register spells it.
     for (auto& v : values)
@@ -112,8 +112,8 @@ std::vector<rental::server::ColumnValue> contractValues(rental::server::StageCal
 // The window's edit merged with what other writers stored since the window loaded the contract,
 // read under the contract's row lock. A column the window left as loaded is not written, so it
 // keeps what is stored; a column both changed, to different values, refuses.
-void mergeWithStored(db::Connection& conn, qint64 id, std::vector<rental::server::ColumnValue>& edited,
-                     const std::vector<rental::server::ColumnValue>& loaded) {
+void mergeWithStored(db::Connection& conn, qint64 id, std::vector<documents::server::ColumnValue>& edited,
+                     const std::vector<documents::server::ColumnValue>& loaded) {
     QStringList columns;
     for (const auto& v : edited)
         columns << v.column; // the procedure's own column names, never input
@@ -121,12 +121,12 @@ void mergeWithStored(db::Connection& conn, qint64 id, std::vector<rental::server
     q.bind(id).exec();
     if (!q.next())
         throw db::Refused(kGuakaoSave, QStringLiteral("单据不存在，可能已被删除！"));
-    std::vector<rental::server::ColumnValue> merged;
+    std::vector<documents::server::ColumnValue> merged;
     for (int i = 0; i < columns.size(); ++i) {
         const auto& mine = edited[std::size_t(i)];
         const Kept kept = keptOf(mine.column);
         const auto was = std::find_if(loaded.begin(), loaded.end(),
-                                      [&](const rental::server::ColumnValue& v) { return v.column == mine.column; });
+                                      [&](const documents::server::ColumnValue& v) { return v.column == mine.column; });
         const QVariant now = q.value(i);
         if (was != loaded.end() && sameValue(kept, mine.value, was->value))
             continue; // left as loaded: the stored value stays, as stored
@@ -145,7 +145,7 @@ void mergeWithStored(db::Connection& conn, qint64 id, std::vector<rental::server
 bool isRunning(db::Connection& conn, qint64 id) {
     db::Query q(conn, QStringLiteral("SELECT GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
-    return q.next() && (q.integer(0) & ContractTerminated) == 0 && (q.integer(1) & int(rental::FlagVoid)) == 0;
+    return q.next() && (q.integer(0) & ContractTerminated) == 0 && (q.integer(1) & int(documents::server::FlagVoid)) == 0;
 }
 
 // The store the save gives the contract is one of the operator's, or the one it holds already (a
@@ -170,14 +170,14 @@ void refuseStoreOutside(db::Connection& conn, const QString& operatorId, qint64 
 }
 
 void save(db::ProcCall& proc) {
-    rental::server::StageCall call(proc, kGuakaoSave);
+    documents::server::StageCall call(proc, kGuakaoSave);
     db::Connection& conn = call.conn();
     const QString plate = core::server::NormalizePlate(proc.text(kPosPlate));
     if (plate.isEmpty())
         call.refuse(QStringLiteral("请选择车辆信息！"));
     if (!call.dateTime(kPosBegin).isValid() || !call.dateTime(kPosEnd).isValid())
         call.refuse(QStringLiteral("请输入正确的挂靠期限！"));
-    std::vector<rental::server::ColumnValue> values = contractValues(call, proc, 0);
+    std::vector<documents::server::ColumnValue> values = contractValues(call, proc, 0);
     // A contract without a date is dated now (one assignment: PostgreSQL refuses a second).
     if (!call.dateTime(kPosCarDate).isValid())
         for (auto& v : values)
@@ -188,29 +188,29 @@ void save(db::ProcCall& proc) {
     const QString operatorId = proc.text(kPosOperator).trimmed();
     QString number;
     bool running = true;
-    std::optional<rental::server::WriteGate> gate;
+    std::optional<documents::server::WriteGate> gate;
     const auto openGate = [&] {
-        gate.emplace(conn, rental::server::GateRequest{rental::server::WritePath::AffiliationSave, id, operatorId,
+        gate.emplace(conn, documents::server::GateRequest{documents::server::WritePath::AffiliationSave, id, operatorId,
                                                        kGuakaoSave, {}, std::nullopt});
     };
     if (id > 0) {
         openGate();
         if (call.isSet(kGuakaoLoadedGiven))
             mergeWithStored(conn, id, values, contractValues(call, proc, kGuakaoLoadedOffset));
-        else if (rental::server::DocumentRowVersion(conn, id) != proc.in(kPosRowVersion).toLongLong())
+        else if (documents::server::DocumentRowVersion(conn, id) != proc.in(kPosRowVersion).toLongLong())
             throw db::ChangedElsewhere(kGuakaoSave);
         running = isRunning(conn, id);
         number = gate->state().number;
     }
     refuseStoreOutside(conn, operatorId, id, values);
     // One running contract per car, checked with the car held so two saves cannot both pass.
-    rental::server::LockCar(conn, plate);
+    documents::server::LockCar(conn, plate);
     if (const QString other = RunningGuakaoOf(conn, plate, id); running && !other.isEmpty())
         call.refuse(QStringLiteral("车辆 %1 已有未终止的挂靠合同 %2，不能再签挂靠合同！").arg(plate, other));
     if (id < 1) {
         number = core::server::fn_GetDanCode(conn, conn.serverNow(), kGuakaoSeries);
         const QString maker = proc.text(kPosOperator).trimmed();
-        id = rental::server::InsertDocumentRow(conn, int(rental::KindAffiliation), number, maker);
+        id = documents::server::InsertDocumentRow(conn, int(documents::server::KindAffiliation), number, maker);
         if (number.isEmpty()) {
             number = QString::number(id);
             values.push_back({QStringLiteral("CarCode"), number});
@@ -230,7 +230,7 @@ void save(db::ProcCall& proc) {
 } // namespace
 
 void registerGuakaoProcedures(db::ProcRegistry& registry) {
-    auto params = rental::server::StageParameters(positions());
+    auto params = documents::server::StageParameters(positions());
     params[kPosFixNum - 1].direction = db::ParamDirection::InOut;
     params[kPosNumber - 1].direction = db::ParamDirection::InOut;
     params[kPosRowVersion - 1].direction = db::ParamDirection::InOut;

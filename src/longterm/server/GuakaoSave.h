@@ -25,21 +25,21 @@ inline constexpr int kGuakaoLoadedOffset = 38;
 inline constexpr int kGuakaoSeries = 22;
 
 // CarListInfo.GuakaoFlag, the car's affiliation block.
-using rental::server::CarAffiliated;
-using rental::server::CarAffiliationEnded;
-using rental::server::CarFixedPrice;
-using rental::server::CarGuakaoFlag;
+using documents::server::CarAffiliated;
+using documents::server::CarAffiliationEnded;
+using documents::server::CarFixedPrice;
+using documents::server::CarGuakaoFlag;
 
 // CarRepInfo.GuakaoFlag as a contract uses it.
 enum ContractGuakaoFlag : int {
-    ContractTerminated = rental::server::kContractTerminated,
+    ContractTerminated = documents::server::kContractTerminated,
     // The owner has no mobile number and the operator was told so once; the owner messages of the
     // car's rentals are then skipped silently until the contract is saved again.
     ContractOwnerNoPhone = 128,
 };
 
 // The car's affiliation block, kept by the contracts' saves, stop, void and delete.
-using rental::server::MirrorGuakaoOnCar;
-using rental::server::RunningGuakaoOf;
+using documents::server::MirrorGuakaoOnCar;
+using documents::server::RunningGuakaoOf;
 
 } // namespace longterm::server

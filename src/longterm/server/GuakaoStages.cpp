@@ -13,9 +13,9 @@
 
 namespace longterm::server {
 
-using rental::server::Kept;
-using rental::server::StageCall;
-using rental::server::StagePositions;
+using documents::server::Kept;
+using documents::server::StageCall;
+using documents::server::StagePositions;
 
 namespace {
 
@@ -62,7 +62,7 @@ GuakaoOwnerFigures figuresOf(const db::Query& q) {
     if (!q.isNull(QStringLiteral("UsCarDay"))) {
         f.days = q.integer(QStringLiteral("UsCarDay"));
     } else {
-        f.days = rental::server::fn_GetSumUseCarDay(dateOf(q, "CarBeginDate"), dateOf(q, "HuanCarDate"));
+        f.days = documents::server::fn_GetSumUseCarDay(dateOf(q, "CarBeginDate"), dateOf(q, "HuanCarDate"));
     }
     const auto out = q.money(QStringLiteral("FacheLichen"));
     const auto in = q.money(QStringLiteral("HuanCarLichen"));
@@ -163,10 +163,10 @@ QVariant nonZeroAmount(const Money& m) {
 void saveStop(db::ProcCall& call) {
     StageCall stage(call, kStopend);
     db::Connection& conn = stage.conn();
-    const qint64 id = stage.openDocument(stopPositions(), rental::server::WritePath::AffiliationStop,
-                                         rental::server::StageDocuments::Affiliations)
+    const qint64 id = stage.openDocument(stopPositions(), documents::server::WritePath::AffiliationStop,
+                                         documents::server::StageDocuments::Affiliations)
                           .fixNum;
-    rental::server::WriteGate& gate = stage.gate();
+    documents::server::WriteGate& gate = stage.gate();
     db::Query q(conn, QStringLiteral("SELECT FixType, DanjuFlags, CarCode, CarCPH, YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     q.next();
@@ -186,7 +186,7 @@ void saveStop(db::ProcCall& call) {
     if (!stage.dateTime(kPosTuiyaDate).isValid())
         stage.refuse(QStringLiteral("请输入终止日期！"));
 
-    std::vector<rental::server::ColumnValue> values = stage.keptValues(stopPositions());
+    std::vector<documents::server::ColumnValue> values = stage.keptValues(stopPositions());
     const Money paidNow = stage.amount(kPosPaidNow).value_or(Money());
     const Money paid = paidBefore + paidNow;
     const Money payable = stage.amount(9).value_or(Money());
@@ -194,7 +194,7 @@ void saveStop(db::ProcCall& call) {
     values.push_back({QStringLiteral("SyYajinMoney"), nonZeroAmount(payable - paid)});
     gate.update(values);
     gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {int(ContractTerminated)});
-    rental::server::MarkGuakaoEndedOnCar(conn, plate, number);
+    documents::server::MarkGuakaoEndedOnCar(conn, plate, number);
     call.setReturn(0);
 }
 
@@ -248,7 +248,7 @@ QString OwnerAllowanceSql(const QString& alias) {
 }
 
 void registerGuakaoStageProcedures(db::ProcRegistry& registry) {
-    rental::server::RegisterStageProcedure(registry, kStopend, stopPositions(), saveStop);
+    documents::server::RegisterStageProcedure(registry, kStopend, stopPositions(), saveStop);
 }
 
 } // namespace longterm::server

@@ -33,18 +33,18 @@ QVariant dateOrNull(const QDateTime& value) {
 struct StoredState {
     bool booksCarAnew = false; // the order holds its car and its car or period changes
     bool marksFrozen = false;  // picked up or settled: the affiliation marks stay
-    rental::server::DocumentRecord record;
+    documents::server::DocumentRecord record;
 };
 
-StoredState readStored(rental::server::WriteGate& gate, rental::server::DocumentRecord& order, bool compareVersion) {
-    const rental::server::DocumentRecord& stored = gate.stored();
+StoredState readStored(documents::server::WriteGate& gate, documents::server::DocumentRecord& order, bool compareVersion) {
+    const documents::server::DocumentRecord& stored = gate.stored();
     if (compareVersion && stored.RowVersion != order.RowVersion)
         throw db::ChangedElsewhere(kOperation);
-    const rental::server::GatedState& s = gate.state();
-    if ((stored.DanjuFlags & rental::server::kDepositTaken) && !s.settled)
+    const documents::server::GatedState& s = gate.state();
+    if ((stored.DanjuFlags & documents::server::kDepositTaken) && !s.settled)
         order.YajinMoneys = stored.YajinMoneys;
-    const bool released = (stored.DanjuFlags & rental::server::kVoid) || s.returned;
-    return {rental::server::BooksCarAnew(order, stored, released), s.settled || s.pickedUp, stored};
+    const bool released = (stored.DanjuFlags & documents::server::kVoid) || s.returned;
+    return {documents::server::BooksCarAnew(order, stored, released), s.settled || s.pickedUp, stored};
 }
 
 // The extras to write: the window's, merged with what another writer stored since the window
@@ -70,7 +70,7 @@ ChangzuExtras mergeExtras(db::Connection& conn, qint64 fixNum, const ChangzuExtr
     return merged;
 }
 
-void checkTerm(const rental::server::DocumentRecord& order) {
+void checkTerm(const documents::server::DocumentRecord& order) {
     if (!order.CarBeginDate.isValid() || !order.CarEndDate.isValid())
         throw db::Refused(kOperation, QStringLiteral("请输入正确的租车期限！"));
     if (order.CarEndDate <= order.CarBeginDate)
@@ -122,7 +122,7 @@ Money ChangzuContractTotal(const std::optional<Money>& deposit, const std::optio
     return deposit.value_or(Money()) + ChangzuTermRent(rent, mode, begin, end) + driverFee.value_or(Money());
 }
 
-void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
+void UpdateChangzuReceivable(db::Connection& conn, documents::server::WritePath path, const QString& operatorId,
                              qint64 fixNum, bool settledToo) {
     // The column names are the declared charges, never input.
     db::Query q(conn, QStringLiteral("SELECT QixianType, CarBeginDate, CarEndDate, ZhekouMoney, %1 FROM CarRepInfo "
@@ -142,7 +142,7 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
             receivable += amount.value_or(Money());
         }
     }
-    rental::server::WriteGate gate(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
+    documents::server::WriteGate gate(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
     if (!settledToo) {
         gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0)"),
                        {receivable.toDb(), receivable.toDb()}, QStringLiteral("JiesuanDate IS NULL"));
@@ -153,11 +153,11 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
                    {receivable.toDb(), receivable.toDb(), termRent.toDb()});
 }
 
-rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
+documents::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, documents::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
-                                                   bool clashAccepted, const rental::server::DocumentRecord* loaded,
+                                                   bool clashAccepted, const documents::server::DocumentRecord* loaded,
                                                    const ChangzuExtras* loadedExtras) {
-    using rental::server::WritePath;
+    using documents::server::WritePath;
     checkTerm(order);
     db::Transaction tx(conn);
     // 合同应收 follows the term, whatever the window worked out.
@@ -166,31 +166,31 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
                                                  order.QixianType, order.CarBeginDate, order.CarEndDate);
         order.KDSumMoney = total.isZero() ? std::nullopt : std::optional<Money>(total);
     };
-    order.FixType = rental::server::kLongTermKind;
+    order.FixType = documents::server::kLongTermKind;
     order.YdCarCode = order.YdCarCode.trimmed();
     order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     const bool isNew = order.FixNum < 1;
     const auto checkSchedule = [&] {
-        rental::server::RefuseScheduleClash(conn, kOperation,
-                                            rental::server::BookingOf(order, rental::server::kScheduleRental),
+        documents::server::RefuseScheduleClash(conn, kOperation,
+                                            documents::server::BookingOf(order, documents::server::kScheduleRental),
                                             clashAccepted);
     };
     bool marksFrozen = false;
     ChangzuExtras written = extras;
     if (isNew) {
-        rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode);
-        rental::server::RefuseStoreOutside(conn, kOperation, operatorId, order);
+        documents::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode);
+        documents::server::RefuseStoreOutside(conn, kOperation, operatorId, order);
         checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
         contractTotal();
-        rental::server::InsertDocument(conn, order);
+        documents::server::InsertDocument(conn, order);
     } else {
-        rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
+        documents::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
                                               std::nullopt});
         const StoredState stored = readStored(gate, order, !loaded);
-        rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode, stored.record.CustomCode);
-        rental::server::RefuseStoreOutside(conn, kOperation, operatorId, order, &stored.record, loaded);
+        documents::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode, stored.record.CustomCode);
+        documents::server::RefuseStoreOutside(conn, kOperation, operatorId, order, &stored.record, loaded);
         if (stored.booksCarAnew)
             checkSchedule();
         marksFrozen = stored.marksFrozen;
@@ -202,7 +202,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         order.CarCode = stored.record.CarCode.trimmed();
     }
     {
-        rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
+        documents::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
                                               std::nullopt});
         gate.updateSet(QStringLiteral("WeekFlag = ?, YancheMan = ?, YancheDate = ?, QucheDate = ?"),
                        {written.WeekFlag, textOrNull(written.YancheMan), dateOrNull(written.YancheDate),
@@ -210,8 +210,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     }
     UpdateChangzuReceivable(conn, WritePath::LongTermSave, operatorId, order.FixNum, false);
     if (!marksFrozen) // the owner's share was fixed when the car left
-        rental::server::markAffiliation(conn, WritePath::LongTermSave, operatorId, order.FixNum, order.CarCPH, isNew);
-    order.RowVersion = rental::server::DocumentRowVersion(conn, order.FixNum);
+        documents::server::markAffiliation(conn, WritePath::LongTermSave, operatorId, order.FixNum, order.CarCPH, isNew);
+    order.RowVersion = documents::server::DocumentRowVersion(conn, order.FixNum);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

@@ -46,14 +46,14 @@ Money ChangzuContractTotal(const std::optional<Money>& deposit, const std::optio
 // when `settledToo` (its settlement's own save), which also fixes ZujinSJMoneys (实收租金, the
 // lists' 实际 and the settlement print) at the rent of the term. Runs in the caller's transaction, through the
 // write gate of `path` for the operator `operatorId`.
-void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
+void UpdateChangzuReceivable(db::Connection& conn, documents::server::WritePath path, const QString& operatorId,
                              qint64 fixNum, bool settledToo);
 
 // The long-term order save: creates the order (FixNum < 1, kind 2) with the next number of
 // series 21 and the operator as its maker, or updates the order, in one transaction (a savepoint
-// inside the caller's). It writes the shared record (rental::server::documentMap) with the plate
+// inside the caller's). It writes the shared record (documents::server::documentMap) with the plate
 // normalised (core::server::NormalizePlate) and the extras, marks an order on an affiliated car
-// as the rental save does (rental::server::markAffiliation), and, while the order is not settled
+// as the rental save does (documents::server::markAffiliation), and, while the order is not settled
 // (JiesuanDate NULL), sets its receivable (UpdateChangzuReceivable). A new order, and one holding
 // its car whose car or term changes, passes the schedule check first (RefuseScheduleClash;
 // `clashAccepted` as for the rental order). Once picked up or settled the order keeps its marks.
@@ -67,10 +67,10 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
 // only a column both the window and another writer changed; without it, another row version.
 // `loadedExtras` (the extras as the window loaded them) merges the extras the same way; without
 // them the extras are written as sent.
-rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
+documents::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, documents::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
                                                    bool clashAccepted = false,
-                                                   const rental::server::DocumentRecord* loaded = nullptr,
+                                                   const documents::server::DocumentRecord* loaded = nullptr,
                                                    const ChangzuExtras* loadedExtras = nullptr);
 
 } // namespace longterm::server

@@ -7,8 +7,8 @@
 
 namespace longterm::server {
 
-using rental::server::Kept;
-using rental::server::StagePositions;
+using documents::server::Kept;
+using documents::server::StagePositions;
 
 namespace {
 
@@ -74,21 +74,21 @@ const StagePositions& settlementPositions() {
 
 // The receivable of the settled order, by its one rule.
 void settledReceivable(db::Connection& conn, const QString& operatorId, qint64 fixNum) {
-    UpdateChangzuReceivable(conn, rental::server::WritePath::LongTermSettlement, operatorId, fixNum, true);
+    UpdateChangzuReceivable(conn, documents::server::WritePath::LongTermSettlement, operatorId, fixNum, true);
 }
 
-const rental::server::SettlementProcedure& longTermSettlement() {
-    static const rental::server::SettlementProcedure p{
-        kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind,
-        rental::server::WritePath::LongTermSettlement, &settledReceivable};
+const documents::server::SettlementProcedure& longTermSettlement() {
+    static const documents::server::SettlementProcedure p{
+        kJiesuan, &settlementPositions(), 3, 18, 30, 31, documents::server::kLongTermKind,
+        documents::server::WritePath::LongTermSettlement, &settledReceivable};
     return p;
 }
 
 } // namespace
 
 void registerSettlementProcedures(db::ProcRegistry& registry) {
-    rental::server::RegisterStageProcedure(registry, kJiesuan, settlementPositions(), [](db::ProcCall& call) {
-        rental::server::SaveSettlement(call, longTermSettlement());
+    documents::server::RegisterStageProcedure(registry, kJiesuan, settlementPositions(), [](db::ProcCall& call) {
+        documents::server::SaveSettlement(call, longTermSettlement());
     });
 }
 

@@ -8,6 +8,18 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AnalysedDocuments;
+using documents::GroupLabel;
+using documents::GroupOrder;
+using documents::GroupedOrderRows;
+using documents::GroupedOrderSums;
+using documents::KeptGroupedOrderSums;
+using documents::KeptRankingPanel;
+using documents::OrderGrouping;
+using documents::OrderSum;
+using documents::SqlPart;
+using documents::StageChain;
+
 namespace {
 
 const QString kProfit = u"(COALESCE(%1SumMoneys, 0) - COALESCE(%1CBSumMoney, 0))"_s;
@@ -45,7 +57,7 @@ SqlPart GrossProfitDetailStatement(const SqlPart& conditions, const QDateTime& n
                          u"a.UsCarNumber"_s,  u"a.SumMoneys"_s};
     for (const QString& cost : CostItemColumns())
         items << u"a."_s + cost;
-    const SqlPart state = statussql::ZulinFlagName(now, u"a"_s, StageChain::UpToSettlement);
+    const SqlPart state = documents::statussql::ZulinFlagName(now, u"a"_s, StageChain::UpToSettlement);
     items << u"a.CBSumMoney"_s << profit(u"a."_s) + u" AS MaoliMoney"_s
           << profit(u"a."_s) + u" * 100.0 / NULLIF(a.SumMoneys, 0) AS MaoliLv"_s << state.sql + u" AS ZulinFlagName"_s;
     return {u"SELECT "_s + items.join(u", "_s) + u" FROM CarRepInfo a WHERE a.FixType IN (0, 2)"_s + conditions.sql,
@@ -127,8 +139,8 @@ SqlPart groupsOfCarsSummedAhead(const SqlPart& conditions) {
 
 // What the kept summary adds up of each order of the part months: the amounts and days of use,
 // none as 0, and whether the order has them. Each is also kept under its name in the documents'
-// month totals (rental::server::DocumentTotalFigures) and the orders' totals per car
-// (rental::server::CarOrderTotalSums).
+// month totals (documents::totals::DocumentTotalFigures) and the orders' totals per car
+// (documents::totals::CarOrderTotalSums).
 QVector<OrderSum> summedFigures() {
     const auto counted = [](const QString& condition) { return u"CASE WHEN %1 THEN 1 ELSE 0 END"_s.arg(condition); };
     return {{u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},

@@ -25,7 +25,7 @@ const QStringList& CostItemColumns();
 // UsCarDay ... UsCarNumber, SumMoneys, CBSumMoney, MaoliMoney, MaoliLv and ZulinFlagName (the
 // chain of stages up to "→已结算", overdue measured against `now`, the server's time). Without
 // ORDER BY; the names come from GrossProfitDetailLookups().
-SqlPart GrossProfitDetailStatement(const SqlPart& conditions, const QDateTime& now);
+documents::SqlPart GrossProfitDetailStatement(const documents::SqlPart& conditions, const QDateTime& now);
 // InputManName, DaijiaManName and YewuManName (the names of both slots joined by one blank,
 // leading blank removed) and DepartName, joined onto the detail rows where read.
 QVector<core::ListLookup> GrossProfitDetailLookups();
@@ -33,10 +33,10 @@ QVector<core::ListLookup> GrossProfitDetailLookups();
 QVector<core::SortTerm> GrossProfitDetailOrder();
 // Sets a list model up for the detail rows (statement, names, key, order and the summed
 // receivable, cost and profit); open() reads them.
-void SetGrossProfitDetail(core::ListModel& model, const SqlPart& conditions, const QDateTime& now);
+void SetGrossProfitDetail(core::ListModel& model, const documents::SqlPart& conditions, const QDateTime& now);
 
 // The groupings the summary offers: 年月, 门店, 车辆. Each takes every order whole.
-QVector<OrderGrouping> GrossProfitGroupings();
+QVector<documents::OrderGrouping> GrossProfitGroupings();
 // The summary, one row per group in GroupOrder's order (months newest first), no total row:
 // hj, SumDan, Sumday, SumMoneys, CBSumMoney, MaoliMoney, MaoliLv (from the group's sums),
 // PJSumMoneys and PJCBSumMoney (averages of the orders that have the amount), PJMaoliMoney.
@@ -44,18 +44,18 @@ QVector<OrderGrouping> GrossProfitGroupings();
 // extended end (XuzuEndDate) of an extended order, else to CarEndDate; both ends count.
 // `sqlite`: by car, the orders are summed ahead per car along the cars' report index
 // (GroupedOrderSums); the figures are the same.
-SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite = false);
+documents::SqlPart GrossProfitSummaryStatement(documents::OrderGrouping grouping, const documents::SqlPart& conditions, bool sqlite = false);
 // The summary over a panel the kept totals answer (KeptRankingPanelOf): the whole months of its
 // period added up from the kept totals (KeptGroupedOrderSums: by 年月 and 门店 the documents' month
 // totals, by 车辆 the orders' totals per car), the parts of months at either end from the orders,
 // with the rows and figures of GrossProfitSummaryStatement over the panel's conditions. None when
 // the period holds no whole month.
-std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+std::optional<documents::SqlPart> KeptGrossProfitSummaryStatement(documents::OrderGrouping grouping, const documents::KeptRankingPanel& panel,
                                                        bool sqlite = false);
 // The summary as the form runs it: over `kept` when given and the grouping and period allow, else
 // GrossProfitSummaryStatement over `conditions` (the same panel's).
-SqlPart GrossProfitSummary(OrderGrouping grouping, const SqlPart& conditions,
-                           const std::optional<KeptRankingPanel>& kept, bool sqlite = false);
+documents::SqlPart GrossProfitSummary(documents::OrderGrouping grouping, const documents::SqlPart& conditions,
+                           const std::optional<documents::KeptRankingPanel>& kept, bool sqlite = false);
 
 // The totals of the detail rows.
 struct GrossProfitTotals {

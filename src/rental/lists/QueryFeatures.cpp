@@ -15,6 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::TFrmShouyinChaXun;
+using documents::TFrmZulinYingyeFx;
+using documents::addDocked;
+
 void registerQueryFeatures() {
     // 租赁查询
     addDocked<TFrmZulinChaXun>(u"TFrmZulinChaXun"_s);

@@ -19,6 +19,16 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AddOrderColumns;
+using documents::ApplyOrderConditions;
+using documents::OrderConditionTable;
+using documents::OrderStatusItems;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::SqlPart;
+using documents::StateColumns;
+using documents::server::KindRental;
+
 namespace {
 
 const QString kQucheYancheCXTitle = u"验车取车"_s;
@@ -76,7 +86,7 @@ core::ListDefinition QucheYancheCXDefinition() {
     table.dates = {u"制单日期"_s, u"打印日期"_s, u"审核日期"_s, u"取车日期"_s, u"租赁开始日期"_s};
     table.persons = {u"制单员"_s, u"经手人"_s, u"代驾员"_s, u"业务员"_s, u"陪验员"_s, u"打印员"_s, u"审核员"_s};
     table.states = {u"未取车"_s};
-    table.texts = conditions::RentalTexts();
+    table.texts = documents::conditions::RentalTexts();
     table.texts.removeAll(u"HuifangResult"_s);
     using core::FilterControl;
     using core::FilterMatch;
@@ -88,7 +98,7 @@ core::ListDefinition QucheYancheCXDefinition() {
     table.textsWorded = {billing, TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s}),
                          TextFilter(u"RanyouType"_s, u"燃油充电"_s, {u"a.RanyouType"_s}, FilterMatch::Equals,
                                     FilterControl::Dictionary, 6)};
-    table.otherFields = conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
+    table.otherFields = documents::conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     // The worklist's own states beside the shared one.
     d.statusItems.push_back({u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam});

@@ -15,6 +15,25 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AddOrderColumns;
+using documents::AddReservationFields;
+using documents::ApplyOrderConditions;
+using documents::DocumentBatchMenu;
+using documents::DocumentBatchRights;
+using documents::FindDocumentByCode;
+using documents::OrderConditionTable;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::SetOrderListTotalsAndColours;
+using documents::StateColumns;
+using documents::TFrmDocumentQuery;
+using documents::VoidCheck;
+using documents::ZulinPickAny;
+using documents::ZulinPickByDay;
+using documents::ZulinPickDepositOpen;
+using documents::ZulinPickNotSettled;
+using documents::server::KindRental;
+
 namespace {
 
 const QString kZulinChaXunTitle = u"租赁查询"_s;
@@ -89,13 +108,13 @@ core::ListDefinition ZulinChaXunDefinition() {
     d.checkFilters = {VoidCheck(u"含作废数据"_s)};
     d.dateChecked = true;
     OrderConditionTable table;
-    table.dates = conditions::RentalDates() + QStringList{u"租赁开始日期"_s, u"租赁结束日期"_s, u"续租结束日期"_s};
-    table.persons = conditions::RentalPersons() << u"收银员"_s;
-    table.states = conditions::RentalStates();
-    table.texts = conditions::RentalTexts();
+    table.dates = documents::conditions::RentalDates() + QStringList{u"租赁开始日期"_s, u"租赁结束日期"_s, u"续租结束日期"_s};
+    table.persons = documents::conditions::RentalPersons() << u"收银员"_s;
+    table.states = documents::conditions::RentalStates();
+    table.texts = documents::conditions::RentalTexts();
     // The rental query offers the billing modes of time-share orders only.
-    table.textsWorded = {conditions::TimeShareQixianType()};
-    table.otherFields = conditions::RentalOtherFields() << u"取车地址"_s << u"还车地址"_s;
+    table.textsWorded = {documents::conditions::TimeShareQixianType()};
+    table.otherFields = documents::conditions::RentalOtherFields() << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
 

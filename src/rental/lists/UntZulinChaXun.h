@@ -10,7 +10,7 @@ namespace rental {
 // "租赁查询": the time-share rental orders under the filters of the query panel, with their stage
 // and document states as text and row colour, the money totals, the batch menu, the order window
 // as detail, and the stage dialogs' picker (ShowZulinChaXunSelect).
-class TFrmZulinChaXun : public TFrmDocumentQuery {
+class TFrmZulinChaXun : public documents::TFrmDocumentQuery {
     Q_OBJECT
 public:
     explicit TFrmZulinChaXun(QWidget* parent = nullptr);

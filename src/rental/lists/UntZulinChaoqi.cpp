@@ -10,6 +10,18 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AddOrderColumns;
+using documents::ApplyOrderConditions;
+using documents::LongTermCheck;
+using documents::OpenRowOrderWindow;
+using documents::OrderConditionTable;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::StateColumns;
+using documents::kNotVoidCondition;
+using documents::server::KindLongTerm;
+using documents::server::KindRental;
+
 namespace {
 
 const QString kZulinChaoqiTitle = u"租赁超期"_s;
@@ -58,10 +70,10 @@ core::ListDefinition ZulinChaoqiDefinition() {
     // By the (extended) end against the server's time: passed, or still ahead. An order ending
     // this very moment is in neither.
     table.states = {u"超期未还"_s, u"即将到期"_s};
-    table.texts = conditions::RentalTexts();
+    table.texts = documents::conditions::RentalTexts();
     table.texts.removeAll(u"HuifangResult"_s);
     table.textsWorded = {core::TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s})};
-    table.otherFields = conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
+    table.otherFields = documents::conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     d.statusLabel = u"过滤数据 → "_s;
 

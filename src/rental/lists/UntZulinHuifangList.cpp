@@ -25,6 +25,18 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AddOrderColumns;
+using documents::ApplyOrderConditions;
+using documents::LongTermCheck;
+using documents::OpenRowOrderWindow;
+using documents::OrderConditionTable;
+using documents::SetDocumentListBase;
+using documents::SetOrderListFrame;
+using documents::StateColumns;
+using documents::kNotVoidCondition;
+using documents::server::KindLongTerm;
+using documents::server::KindRental;
+
 namespace {
 
 // The log module and remarks; the tab reads "租赁回访".
@@ -72,12 +84,12 @@ core::ListDefinition ZulinHuifangListDefinition() {
     d.dateChecked = true;
 
     OrderConditionTable table;
-    table.dates = conditions::RentalDates();
-    table.persons = conditions::RentalPersons();
-    table.states = conditions::RentalStates();
-    table.texts = conditions::RentalTexts();
+    table.dates = documents::conditions::RentalDates();
+    table.persons = documents::conditions::RentalPersons();
+    table.states = documents::conditions::RentalStates();
+    table.texts = documents::conditions::RentalTexts();
     table.textsWorded = {core::TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s})};
-    table.otherFields = conditions::RentalOtherFields();
+    table.otherFields = documents::conditions::RentalOtherFields();
     ApplyOrderConditions(d, table);
     // With switch 23 only settled orders are due for a visit; the switch is read at each query.
     for (core::StatusItem& s : d.statusItems) {

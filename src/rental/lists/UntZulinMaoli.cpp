@@ -17,6 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AnalysisOtherFields;
+using documents::KeptRankingPanelOf;
+using documents::OrderAnalysisForm;
+using documents::OrderAnalysisOptions;
+using documents::SqlPart;
+
 namespace {
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;

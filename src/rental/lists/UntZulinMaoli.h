@@ -10,7 +10,7 @@ namespace rental {
 // "毛利分析": each rental order's receivable against its recorded costs. Tab "明细表" lists the
 // orders with their cost items, gross profit and margin; tab "汇总表" sums them per month, store
 // or car. The status bar totals the detail rows. Docked.
-class TFrmZulinMaoli : public OrderAnalysisForm {
+class TFrmZulinMaoli : public documents::OrderAnalysisForm {
     Q_OBJECT
 public:
     explicit TFrmZulinMaoli(QWidget* parent = nullptr);

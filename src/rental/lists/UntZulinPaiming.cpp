@@ -9,6 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
+using documents::AllGroupings;
+using documents::AnalysisOtherFields;
+using documents::KeptRankingPanelOf;
+using documents::LoadRentalRanking;
+using documents::OrderAnalysisOptions;
+using documents::RankingForm;
+using documents::RankingRow;
+using documents::RankingTotals;
+using documents::RentalRanking;
+using documents::RentalRankingMeasures;
+
 namespace {
 
 const QString kZulinPaimingTitle = u"租赁排行榜"_s;

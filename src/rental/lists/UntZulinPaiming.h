@@ -11,7 +11,7 @@ namespace rental {
 // salesmen, drivers) ranked by the measure chosen in 排序方式, numbered 1, 2, 3, with the money
 // columns totalled in the status bar. Docked.
 // The measure is a position in RentalRankingMeasures().
-class TFrmZulinPaiming : public RankingForm {
+class TFrmZulinPaiming : public documents::RankingForm {
     Q_OBJECT
 public:
     explicit TFrmZulinPaiming(QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ protected:
 
 private:
     void buildStatusPanes();
-    void showRanking(const RentalRanking& ranking);
+    void showRanking(const documents::RentalRanking& ranking);
 };
 
 } // namespace rental

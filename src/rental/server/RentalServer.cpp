@@ -3,16 +3,16 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
-#include "documents/server/CarOrderTotals.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/KeptDocumentTotals.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/DayTotals.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/CarTotals.h"
+#include "documents/totals/DocumentTotals.h"
+#include "documents/totals/KeptDocumentTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/CustomerTotals.h"
+#include "documents/totals/DayTotals.h"
+#include "documents/totals/DocumentDays.h"
+#include "documents/totals/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
 #include "reservations/server/ReservationStageSaves.h"
@@ -20,6 +20,34 @@
 using namespace Qt::StringLiterals;
 
 namespace rental::server {
+
+using documents::server::registerSettlementSaves;
+using documents::totals::KeptDocumentTotals;
+using documents::totals::createCarOrderTotals;
+using documents::totals::createCarTotals;
+using documents::totals::createDayTotals;
+using documents::totals::createDocumentDays;
+using documents::totals::createDocumentTotals;
+using documents::totals::createPersonTotals;
+using documents::totals::createRoleCounts;
+using documents::totals::createVisitTotals;
+using documents::totals::kAffiliatedDocsVersion;
+using documents::totals::kCarOrderTotalsVersion;
+using documents::totals::kCarTotalsVersion;
+using documents::totals::kCustomerTotalsVersion;
+using documents::totals::kCustomerYearTotalsVersion;
+using documents::totals::kDayTotalsVersion;
+using documents::totals::kDocumentDaysVersion;
+using documents::totals::kDocumentTotalFiguresVersion;
+using documents::totals::kDocumentTotalsVersion;
+using documents::totals::kGrossProfitFiguresVersion;
+using documents::totals::kPersonTotalsVersion;
+using documents::totals::kRoleCountsVersion;
+using documents::totals::kVisitTotalsVersion;
+using documents::totals::upgradeToCustomerTotals;
+using documents::totals::upgradeToCustomerYearTotals;
+using documents::totals::upgradeToDocumentTotalFigures;
+using reservations::server::registerReservationStageSaves;
 
 namespace {
 
@@ -31,7 +59,7 @@ void createFlagStatistics(db::Connection& conn) {
                                    "(DanjuFlags & 8), (DanjuFlags & 64) FROM CarRepInfo"));
 }
 
-// The end in force (the extension's, else the contract's; rental::statussql::EffectiveEnd), which the
+// The end in force (the extension's, else the contract's; documents::statussql::EffectiveEnd), which the
 // lists of overdue and soon due orders compare with the time: without its statistics the planner
 // guesses that a third of the open orders are overdue, and with a sample's small statistics of
 // the other columns sorted them all for a first page instead of reading them in date order.

@@ -9,6 +9,16 @@
 
 namespace rental::server {
 
+using documents::server::Kept;
+using documents::server::RefuseScheduleClash;
+using documents::server::RegisterStageProcedure;
+using documents::server::StageCall;
+using documents::server::StageDocument;
+using documents::server::StagePosition;
+using documents::server::StagePositions;
+using documents::server::WritePath;
+using documents::server::kScheduleRental;
+
 namespace {
 
 const QString kYanche = QStringLiteral("P_RepZulinInfoSave_Yanche");

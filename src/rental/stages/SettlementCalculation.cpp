@@ -7,6 +7,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace rental {
 
+using documents::SettlementUsedTime;
+using documents::SumUseCarDay;
+using documents::UsedTime;
+
 using F = SettlementField;
 
 namespace {

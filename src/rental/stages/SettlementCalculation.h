@@ -163,7 +163,7 @@ private:
     void calcJiesuan(Trigger trigger);
     // The used time shown in Sumday, sumHour or sumMin: the one the settlement stores
     // (SettlementUsedTime), from the term's begin to the return in the billing mode's unit.
-    UsedTime usedTime() const;
+    documents::UsedTime usedTime() const;
     void calcDayModes(Trigger trigger);
     void calcTimedMode(Trigger trigger, Mode mode);
     void calcUseMode(Trigger trigger);

@@ -10,6 +10,9 @@
 
 namespace rental {
 
+using documents::ShowCarChengben;
+using documents::ShowJiuyuan;
+
 // The stage dialogs: opened on an order by the order window ("ShowYanche"...), and from the
 // main menu without one.
 void registerStageFeatures() {

@@ -13,12 +13,31 @@
 
 namespace rental {
 
+using documents::CheckStaffChoice;
+using documents::ChosenStaffCode;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewModeField;
+using documents::NewPeriodField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::ShowColumns;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::StageDialog;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::StageTell;
+using documents::ZulinPickAny;
+using documents::kPrintSuspension;
+
 namespace {
 
 StageKind suspensionKind() {
     StageKind kind{QStringLiteral("报停"), QStringLiteral("进入报停 单号："), QStringLiteral("退出报停单号："),
                    kPrintSuspension, core::QxZulinBaoting, ZulinPickAny};
-    kind.path = server::WritePath::Suspension;
+    kind.path = documents::server::WritePath::Suspension;
     return kind;
 }
 

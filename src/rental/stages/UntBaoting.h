@@ -9,7 +9,7 @@ namespace rental {
 
 // "报停": a period in which the rented car was out of use, who handled it, why, and how much of
 // the rent is waived for it. Shows the order's contract data for reference.
-class TFrmBaoting : public StageDialog {
+class TFrmBaoting : public documents::StageDialog {
     Q_OBJECT
 public:
     explicit TFrmBaoting(QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool checkInput() override;
     bool commit() override;
 

@@ -23,6 +23,30 @@
 
 namespace rental {
 
+using documents::AmountOf;
+using documents::ChosenStaffCode;
+using documents::DateOrServerTime;
+using documents::DepositHeld;
+using documents::NewAmountField;
+using documents::NewCountField;
+using documents::NewDateField;
+using documents::NewFieldGroup;
+using documents::NewModeField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::OrderSms;
+using documents::SendOrderSms;
+using documents::SettlementDialog;
+using documents::SettlementKind;
+using documents::ShowAmount;
+using documents::ShowColumn;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::TotalAfter;
+using documents::ZulinPickNotSettled;
+using documents::kPrintSettlement;
+
 namespace {
 
 constexpr int kStaffAll = -1;
@@ -32,7 +56,7 @@ constexpr int kHuanCarJiesuanStaffFinance = 2;
 StageKind settlementKind() {
     StageKind kind{QStringLiteral("还车结算"), QStringLiteral("进入还车结算 单号："), QStringLiteral("退出还车结算单号："),
                    kPrintSettlement, core::QxZulinJiesuan, ZulinPickNotSettled};
-    kind.path = server::WritePath::ReturnSettlement;
+    kind.path = documents::server::WritePath::ReturnSettlement;
     return kind;
 }
 

@@ -17,7 +17,7 @@ namespace rental {
 // amounts follow the settlement calculation as the operator types. With switch 8 on, this
 // time's net amount goes through the receipt dialog, written in the same transaction as the
 // settlement; the server adds this time's amounts to the order's running totals.
-class TFrmHuanCarJiesuan : public SettlementDialog {
+class TFrmHuanCarJiesuan : public documents::SettlementDialog {
     Q_OBJECT
 public:
     explicit TFrmHuanCarJiesuan(QWidget* parent = nullptr);
@@ -102,7 +102,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     void writeSettlement(db::Connection& conn) override;
 
 private:
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<SettlementCalculation> calc_;
     QHash<int, QLineEdit*> calcFields_; // the calculation's edits by SettlementField
     bool filling_ = false;              // while an order is shown, edits are not calculated
-    StageRow loaded_;                   // the order as shown: the save names what it rests on
+    documents::StageRow loaded_;                   // the order as shown: the save names what it rests on
 };
 
 // Opens the return and settlement dialog modally on the order `fixNum` (-1: the operator picks

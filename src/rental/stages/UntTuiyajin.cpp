@@ -14,6 +14,20 @@
 
 namespace rental {
 
+using documents::DepositRefundDialog;
+using documents::DepositTenders;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewModeField;
+using documents::NewTextField;
+using documents::OrderDepositRefund;
+using documents::ShowColumns;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::ZulinPickDepositOpen;
+using documents::kPrintDepositRefund;
+
 namespace {
 
 StageKind tuiyajinRefundKind() {

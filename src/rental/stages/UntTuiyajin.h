@@ -9,7 +9,7 @@ namespace rental {
 
 // "退还押金": pays back all or part of an order's deposit (its 押金), showing the order's car,
 // period and how the deposit was taken beside it.
-class TFrmTuiyajin : public DepositRefundDialog {
+class TFrmTuiyajin : public documents::DepositRefundDialog {
     Q_OBJECT
 public:
     explicit TFrmTuiyajin(QWidget* parent = nullptr);
@@ -32,7 +32,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
 };
 
 // Opens the refund dialog modally on the order `fixNum` (-1: the operator picks one), following

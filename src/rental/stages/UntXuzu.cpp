@@ -21,6 +21,32 @@
 
 namespace rental {
 
+using documents::AskCarSchedule;
+using documents::BillingModes;
+using documents::CheckStaffChoice;
+using documents::ChosenStaffCode;
+using documents::NewAmountField;
+using documents::NewDateField;
+using documents::NewModeField;
+using documents::NewStaffField;
+using documents::NewTextField;
+using documents::PricePerCount;
+using documents::PriceTimesCount;
+using documents::ScheduleAnswer;
+using documents::ShowColumns;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::ShowStoredValue;
+using documents::StageDialog;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::StageTell;
+using documents::SumUseCarDay;
+using documents::ZulinPickByDay;
+using documents::kPrintExtension;
+using documents::kScheduleRental;
+
 namespace {
 
 constexpr int kDiscountSwitch = 19;
@@ -31,7 +57,7 @@ const QString kDayModesOnly = QStringLiteral("只有计费方式按天计算的�
 StageKind extensionKind() {
     StageKind kind{QStringLiteral("续租"), QStringLiteral("进入续租 单号："), QStringLiteral("退出续租单号："),
                    kPrintExtension, core::QxZulinXuzu, ZulinPickByDay};
-    kind.path = server::WritePath::Extension;
+    kind.path = documents::server::WritePath::Extension;
     return kind;
 }
 

@@ -11,7 +11,7 @@ namespace rental {
 // (rent and chauffeur, unit price and amount). The extra days are counted from the rental start
 // to the new end, less those to the contract end. Switch 28 decides which side the operator
 // types: the unit prices (default; the amounts follow) or the amounts (the unit prices follow).
-class TFrmXuzu : public StageDialog {
+class TFrmXuzu : public documents::StageDialog {
     Q_OBJECT
 public:
     explicit TFrmXuzu(QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool acceptLookedUp(qint64 id) override;
     bool checkInput() override;
     bool commit() override;
@@ -41,7 +41,7 @@ protected:
 private:
     // The car's list price of the billing mode (times the customer's discount under switch 19)
     // while no extension price is stored.
-    void fillListPrice(const StageRow& row);
+    void fillListPrice(const documents::StageRow& row);
     // The amounts from the unit prices, or the unit prices from the amounts (switch 28).
     void recalculate();
 

@@ -15,6 +15,19 @@
 
 namespace rental {
 
+using documents::CheckStaffChoice;
+using documents::ChosenStaffCode;
+using documents::NewCheckListField;
+using documents::ShowAmount;
+using documents::ShowHandlingDate;
+using documents::ShowStaff;
+using documents::StageDialog;
+using documents::StageFormGrid;
+using documents::StageKind;
+using documents::StageRow;
+using documents::StageTell;
+using documents::kPrintPickup;
+
 namespace {
 
 constexpr int kDictInspectionItems = 28;
@@ -24,7 +37,7 @@ constexpr int kVerdictLength = 30;
 StageKind pickupKind() {
     StageKind kind{QStringLiteral("验车取车"), QStringLiteral("进入验车取车单号："), QStringLiteral("退出验车取车单号："),
                    kPrintPickup, core::QxZulinYanche, 0};
-    kind.path = server::WritePath::Pickup;
+    kind.path = documents::server::WritePath::Pickup;
     return kind;
 }
 

@@ -11,7 +11,7 @@ namespace rental {
 // "验车取车": the inspection with the customer before the car leaves, the pickup and planned
 // return times, the mileage and charge level at departure, the accessories handed over and the
 // pickup and return addresses of one order. Always opened for a known order.
-class TFrmYanche : public StageDialog {
+class TFrmYanche : public documents::StageDialog {
     Q_OBJECT
 public:
     explicit TFrmYanche(QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ public:
 
 protected:
     QString loadColumns() const override;
-    void fillFields(const StageRow& row) override;
+    void fillFields(const documents::StageRow& row) override;
     bool checkInput() override;
     bool commit() override;
 };

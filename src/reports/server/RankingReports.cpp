@@ -1,13 +1,13 @@
 #include "reports/server/RankingReports.h"
 #include "documents/server/CarReportsIndex.h"
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/CustomerTotals.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -1169,8 +1169,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // A year's kept rows of a kind come customer by customer: each year is added up on its own.
     for (QDate begin = whole.from; whole.any() && begin < whole.toExclusive;) {
         const QDate end = std::min(QDate(begin.year() + 1, 1, 1), whole.toExclusive);
-        readKept(KeptCustomerOrderFigures(u"c"_s), rental::server::CustomerOrders, begin, end);
-        readKept(KeptCustomerReservationFigures(u"c"_s), rental::server::CustomerReservations, begin, end);
+        readKept(KeptCustomerOrderFigures(u"c"_s), documents::totals::CustomerOrders, begin, end);
+        readKept(KeptCustomerReservationFigures(u"c"_s), documents::totals::CustomerReservations, begin, end);
         begin = end;
     }
     for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
@@ -1269,7 +1269,7 @@ namespace {
 
 // 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
-ReportTable personRanking(db::Connection& conn, rental::server::VisitRole role, const PersonSlots& pair,
+ReportTable personRanking(db::Connection& conn, documents::totals::VisitRole role, const PersonSlots& pair,
                           const SlotIndexes& slotIndexes, bool withReservations, const QString& nameField, std::span<const Measure> measures,
                           int dateKind, const QDate& from, const QDate& toExclusive, int storeId,
                           const QString& personCode, const QString& plate, const QString& carName,
@@ -1338,7 +1338,7 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, rental::server::VisitSalesman, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
+    return personRanking(conn, documents::totals::VisitSalesman, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
                          u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive, storeId, salesmanCode, plate,
                          carName, carType, colour, longTerm, sortIndex, operatorId);
 }
@@ -1347,7 +1347,7 @@ ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const 
                                       int storeId, const QString& driverCode, const QString& plate,
                                       const QString& carName, const QString& carType, const QString& colour,
                                       int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, rental::server::VisitDriver, DriverSlots(), {}, false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+    return personRanking(conn, documents::totals::VisitDriver, DriverSlots(), {}, false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
                          toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
                          operatorId);
 }
@@ -1408,7 +1408,7 @@ void createRankingIndexes(db::Connection& conn) {
                     "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
                     "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan2 IS NOT NULL"_s.arg(
                         kSecondSalesmanReportsIndex));
-    conn.execScript(rental::server::CarReportsIndexSql());
+    conn.execScript(documents::server::CarReportsIndexSql());
 }
 
 void registerRankingProcedures(db::ProcRegistry& registry) {

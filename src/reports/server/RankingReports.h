@@ -77,7 +77,7 @@ void registerRankingProcedures(db::ProcRegistry& registry);
 inline constexpr int kRankingIndexesVersion = 34;
 inline const QString kCustomerReportsIndex = QStringLiteral("ix_CarRepInfo_Customer_Reports");
 inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman_Reports");
-// The same for the reports by car (rental::server::kCarReportsIndex): the step of
+// The same for the reports by car (documents::server::kCarReportsIndex): the step of
 // kCarReportsIndexVersion adds it.
 inline constexpr int kCarReportsIndexVersion = 37;
 // The same for the documents of two different salesmen (业绩统计), by the second salesman: the

@@ -23,7 +23,7 @@ void upgradeToVersion13Reports(db::Connection& conn);
 // use are counted from, so the analyses and rankings by car (grouped by plate and name) and the
 // gross profit's days read a year's documents from the index alone.
 void upgradeToVersion16Reports(db::Connection& conn);
-// The step of the documents' role counts (rental::server::kRoleCountsVersion): the vehicle records'
+// The step of the documents' role counts (documents::totals::kRoleCountsVersion): the vehicle records'
 // index by record date with the persons 人员统计 counts by it (ix_CarFuzhuInfo_DanDate_Persons),
 // so that their 录单 and 结算 are counted from the index alone.
 void upgradeToStaffRecordsIndex(db::Connection& conn);

@@ -2,8 +2,8 @@
 #include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
 #include "documents/server/CarReportsIndex.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/DayTotals.h"
+#include "documents/totals/CarTotals.h"
+#include "documents/totals/DayTotals.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -12,8 +12,8 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QHash>
 #include <QSet>
@@ -135,14 +135,14 @@ Source keptDocuments(const QString& from, const QString& date) {
             }};
 }
 
-// Over the documents' kept month totals (rental::server::createDocumentTotals).
+// Over the documents' kept month totals (documents::totals::createDocumentTotals).
 Source documentsByMonth() {
     Source s = keptDocuments(u"CarRepInfoMonth t"_s, u"t.CarMonth"_s);
     s.monthTotals = true;
     return s;
 }
 
-// Over the documents' kept day figures (rental::server::createDocumentDays).
+// Over the documents' kept day figures (documents::totals::createDocumentDays).
 Source documentsByDay() {
     Source s = keptDocuments(u"CarRepInfoDayDocs t"_s, u"t.CarDay"_s);
     s.dayTotals = true;
@@ -347,7 +347,7 @@ public:
             if (s.monthTotals)
                 w += f::KeptMonths(begin, end);
             else if (s.dayTotals)
-                w += reports::Sql{u" AND %1 >= ? AND %1 < ?"_s.arg(s.date), {rental::server::CarDayOf(begin), rental::server::CarDayOf(end)}};
+                w += reports::Sql{u" AND %1 >= ? AND %1 < ?"_s.arg(s.date), {documents::totals::CarDayOf(begin), documents::totals::CarDayOf(end)}};
             else
                 w += f::InPeriod(s.date, begin, end);
             w.sql += storeCondition(storeId, s.store, w.params);
@@ -619,9 +619,9 @@ const QStringList kRoleFields = {u"ZDNumber"_s, u"JSNumber"_s,  u"DJNumber"_s, u
                                  u"TYNumber"_s, u"ZZNumber"_s,  u"DYNumber"_s, u"SHNumber"_s,  u"HFNumber"_s,
                                  u"DZNumber4"_s, u"SQNumber5"_s, u"BXNumber5"_s};
 
-using rental::server::StaffRole;
+using documents::totals::StaffRole;
 
-// The roles of 人员统计 besides the documents' (rental::server::DocumentStaffRoles): vehicle
+// The roles of 人员统计 besides the documents' (documents::totals::DocumentStaffRoles): vehicle
 // records, customer movements, income and expense documents, return visits and the money ledger,
 // by the role a person has in them.
 const StaffRole kOtherRoles[] = {
@@ -702,7 +702,7 @@ void addIndexedRoleCounts(db::Connection& conn, RoleCounts& counts, const std::v
 }
 
 // The documents' roles of the whole months [whole.from, whole.toExclusive) from their kept counts
-// (rental::server::createRoleCounts), matched to the staff by code as the documents are.
+// (documents::totals::createRoleCounts), matched to the staff by code as the documents are.
 void addKeptRoleCounts(db::Connection& conn, RoleCounts& counts, const f::WholeMonths& whole, int storeId,
                        const QString& onlyStaff) {
     QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
@@ -715,7 +715,7 @@ void addKeptRoleCounts(db::Connection& conn, RoleCounts& counts, const f::WholeM
     }
     db::Query q(conn, sql + u" GROUP BY p.C_code, k.Role"_s);
     q.bindAll(params).exec();
-    const std::vector<StaffRole>& roles = rental::server::DocumentStaffRoles();
+    const std::vector<StaffRole>& roles = documents::totals::DocumentStaffRoles();
     while (q.next()) {
         const qint64 role = q.integer(1);
         if (role >= 0 && role < static_cast<qint64>(roles.size()))
@@ -760,7 +760,7 @@ QString shareBranch(const f::PersonSlots& pair, bool secondSlot, const QString& 
     return u"SELECT %1 AS p, %2 AS w2, CASE WHEN (a.DanjuFlags & %3) <> 0 THEN 1 ELSE 0 END AS v, "
            "TRIM(COALESCE(a.%4, '')) AS r FROM %5%6 AND %7"_s
         .arg(share.person, share.twiceShare)
-        .arg(rental::FlagVisited)
+        .arg(documents::server::FlagVisited)
         .arg(result, from, orders(), share.counts);
 }
 
@@ -779,12 +779,12 @@ QVector<qint64>& sharesOf(VisitShares& shares, const QString& person) {
 }
 
 // The roles' shares of the whole months [whole.from, whole.toExclusive) from the orders' kept visit
-// totals (rental::server::createVisitTotals).
+// totals (documents::totals::createVisitTotals).
 void addKeptVisitShares(db::Connection& conn, VisitShares& shares, const f::WholeMonths& whole,
-                        const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+                        const std::vector<documents::totals::VisitRoleSlots>& roles, const QString& onlyStaff) {
     QStringList roleMarks;
     QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
-    for (const rental::server::VisitRoleSlots& r : roles) {
+    for (const documents::totals::VisitRoleSlots& r : roles) {
         roleMarks << u"?"_s;
         params << r.role;
     }
@@ -811,12 +811,12 @@ void addKeptVisitShares(db::Connection& conn, VisitShares& shares, const f::Whol
 // The roles' shares of the orders dated in [from, toExclusive): the orders are read once (a
 // materialised set o), and each person slot counts from it.
 void addOrderVisitShares(db::Connection& conn, VisitShares& shares, const QDate& from, const QDate& toExclusive,
-                         const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+                         const std::vector<documents::totals::VisitRoleSlots>& roles, const QString& onlyStaff) {
     QStringList branches;
     QVariantList params{dayStart(from), dayStart(toExclusive)};
     for (const QString& result : kVisitResults)
         params << result;
-    for (const rental::server::VisitRoleSlots& r : roles)
+    for (const documents::totals::VisitRoleSlots& r : roles)
         for (bool secondSlot : {false, true})
             branches << shareBranch(r.pair, secondSlot, r.result, u"o a WHERE "_s);
     QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
@@ -961,7 +961,7 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
         }
     }
     std::vector<RolePeriod> indexed;
-    for (const StaffRole& r : rental::server::DocumentStaffRoles())
+    for (const StaffRole& r : documents::totals::DocumentStaffRoles())
         for (const auto& [begin, end] : documentPeriods)
             indexed.push_back({&r, begin, end});
     for (const StaffRole& r : kOtherRoles)
@@ -1001,9 +1001,9 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
         return t;
 
     const QString onlyStaff = staffCode.trimmed();
-    std::vector<rental::server::VisitRoleSlots> roles;
-    for (const rental::server::VisitRoleSlots& r : rental::server::VisitRoles())
-        if (roleMode != (r.role == rental::server::VisitSalesman ? HuifangDriversOnly : HuifangSalesmenOnly))
+    std::vector<documents::totals::VisitRoleSlots> roles;
+    for (const documents::totals::VisitRoleSlots& r : documents::totals::VisitRoles())
+        if (roleMode != (r.role == documents::totals::VisitSalesman ? HuifangDriversOnly : HuifangSalesmenOnly))
             roles.push_back(r);
     // The period's whole months from the orders' kept visit totals; the rest from the orders.
     VisitShares shares;
@@ -1097,9 +1097,9 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
             // Each car's documents of the period are one range of the cars' report index, summed as
             // it gives them instead of sorting the period's documents by plate; those without a
             // plate are the range at its start.
-            f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s,
+            f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, documents::server::kCarReportsIndex, u"CarCPH"_s,
                                           documentCounts, where(u"a.CarDate"_s, {}, begin, end), adder(documentCounts));
-            readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
+            readGrouped(u"CarRepInfo a INDEXED BY "_s + documents::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
                         where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s, begin, end));
         } else {
             readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s, documentCounts, where(u"a.CarDate"_s, {}, begin, end));
@@ -1118,7 +1118,7 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
     const f::WholeMonths whole = source == CarSumSource::KeptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
     if (whole.any()) {
         QVector<f::Figure> kept;
-        for (const QString& c : rental::server::CarTotalSums())
+        for (const QString& c : documents::totals::CarTotalSums())
             kept << f::Figure{c, u"t."_s + c};
         f::ForEachGroupSums(conn, u"CarRepInfoCarMonth t"_s, {u"t.CarCPH"_s}, kept,
                             {u"t.CarMonth >= ? AND t.CarMonth < ?"_s,

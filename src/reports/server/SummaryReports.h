@@ -57,7 +57,7 @@ ReportTable P_RepSearch_LirunDepartIDSum(db::Connection& conn, const QDate& from
 // of every department, else the staff of that department. `staffCode` empty: every person.
 // One row per staff member on duty, and per former staff member with counts in the period.
 // The documents' roles of the period's whole months are added up from their kept counts
-// (rental::server::createRoleCounts); RoleCounting::Documents counts every document's roles
+// (documents::totals::createRoleCounts); RoleCounting::Documents counts every document's roles
 // instead, to the same figures (the tests compare the two).
 enum class RoleCounting { KeptCounts, Documents };
 ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
@@ -71,7 +71,7 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
                                  const QString& staffCode, int roleMode);
 
 // Where 车辆统计 finds its documents' figures: a period's whole months in the cars' kept totals
-// (rental::server::createCarTotals) and only the part months at either end in the documents, or
+// (documents::totals::createCarTotals) and only the part months at either end in the documents, or
 // every document of the period. Both give the same figures; the report reads the kept totals.
 enum class CarSumSource { KeptMonths, Documents };
 

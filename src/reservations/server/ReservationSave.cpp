@@ -11,7 +11,27 @@
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 
-namespace rental::server {
+namespace reservations::server {
+
+using documents::server::BookingOf;
+using documents::server::BooksCarAnew;
+using documents::server::DocumentRecord;
+using documents::server::DocumentRowVersion;
+using documents::server::InsertDocument;
+using documents::server::PeriodUsedTime;
+using documents::server::RefuseScheduleClash;
+using documents::server::RefuseStoreOutside;
+using documents::server::RefuseUnknownCustomer;
+using documents::server::SavedDocument;
+using documents::server::UsedTime;
+using documents::server::WriteGate;
+using documents::server::WritePath;
+using documents::server::countToDb;
+using documents::server::kDepositTaken;
+using documents::server::kReservationKind;
+using documents::server::kScheduleReservation;
+using documents::server::kTakenUp;
+using documents::server::kVoid;
 
 namespace {
 
@@ -72,4 +92,4 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
     return {reservation.FixNum, reservation.CarCode};
 }
 
-} // namespace rental::server
+} // namespace reservations::server

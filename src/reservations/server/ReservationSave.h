@@ -2,7 +2,7 @@
 
 #include "documents/server/DocumentSave.h"
 
-namespace rental::server {
+namespace reservations::server {
 
 // The reservation save: creates the reservation (FixNum < 1) as a document of kind 1 with the
 // next number of series 2 and the operator as its maker, or updates its columns, in one
@@ -18,7 +18,7 @@ namespace rental::server {
 // the operator may edit taken-up reservations; and one changed since it was read
 // (db::ChangedElsewhere): with `loaded` (the reservation as its window loaded it) only a column
 // both the window and another writer changed; without it, another row version.
-SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
-                                       bool clashAccepted = false, const DocumentRecord* loaded = nullptr);
+documents::server::SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, documents::server::DocumentRecord& reservation, const QString& operatorId,
+                                       bool clashAccepted = false, const documents::server::DocumentRecord* loaded = nullptr);
 
-} // namespace rental::server
+} // namespace reservations::server

@@ -8,7 +8,34 @@
 #include "documents/server/StageCall.h"
 #include "documents/server/StageTotals.h"
 
-namespace rental::server {
+namespace reservations::server {
+
+using documents::server::AddCollection;
+using documents::server::AddDepositOut;
+using documents::server::AddLastRefund;
+using documents::server::AmountToDb;
+using documents::server::CheckDepositRefund;
+using documents::server::ColumnValue;
+using documents::server::DepositRefundPositions;
+using documents::server::GateRequest;
+using documents::server::Kept;
+using documents::server::ReadStoredTotals;
+using documents::server::ReadThisTime;
+using documents::server::RegisterStageProcedure;
+using documents::server::SaveDepositRefund;
+using documents::server::StageCall;
+using documents::server::StageDocument;
+using documents::server::StageDocuments;
+using documents::server::StageParameters;
+using documents::server::StagePositions;
+using documents::server::StoredTotals;
+using documents::server::WriteGate;
+using documents::server::WritePath;
+using documents::server::kDepositTaken;
+using documents::server::kRentalKind;
+using documents::server::kReservationKind;
+using documents::server::kTakenUp;
+using documents::server::kVoid;
 
 namespace {
 
@@ -188,4 +215,4 @@ void registerReservationStageSaves(db::ProcRegistry& registry) {
     registry.add(kDingjinZy, StageParameters(transferPositions()), &saveTransfer);
 }
 
-} // namespace rental::server
+} // namespace reservations::server

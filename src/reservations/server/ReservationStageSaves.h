@@ -4,7 +4,7 @@ namespace db {
 class ProcRegistry;
 }
 
-namespace rental::server {
+namespace reservations::server {
 
 // The money steps of a reservation (CarRepInfo kind 1), each in the call's one transaction on
 // the reservation's locked row. The running totals are the server's: the totals the client
@@ -28,4 +28,4 @@ namespace rental::server {
 // A refund or transfer leaves the deposit remaining (SyYajinMoney) at YajinMoneys - YTYajinMoney.
 void registerReservationStageSaves(db::ProcRegistry& registry);
 
-} // namespace rental::server
+} // namespace reservations::server

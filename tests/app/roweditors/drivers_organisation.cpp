@@ -151,8 +151,8 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              {w.document, w.left, LongestText(c, u"CarRepInfo_Change"_s, u"Notes"_s), w.retiredText});
      },
      [](const QVariant&, const RowEditorWorld& w) -> RowEditorDriver::Save {
-         auto form = OpenForm<rental::TFrmFixChangeEdit>(w.document, w.documentNumber,
-                                                         rental::TFrmFixChangeEdit::ModeTrackingNotes);
+         auto form = OpenForm<documents::TFrmFixChangeEdit>(w.document, w.documentNumber,
+                                                         documents::TFrmFixChangeEdit::ModeTrackingNotes);
          form->FormShow();
          form->DBGrid1->setCurrentCell(0, 0);
          testsupport::Press(*form, "btnEdit");

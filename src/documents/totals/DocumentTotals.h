@@ -7,7 +7,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals (CarRepInfoMonth), and its step.
 inline constexpr int kDocumentTotalsVersion = 31;
@@ -63,4 +63,4 @@ void upgradeToDocumentTotalFigures(db::Connection& conn);
 // and driver fee with their extensions.
 QString OrderDueSql(const QString& a);
 
-} // namespace rental::server
+} // namespace documents::totals

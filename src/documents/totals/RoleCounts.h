@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept counts per person and role
 // (CarRepInfoRoles).
@@ -48,4 +48,4 @@ void createRoleCounts(db::Connection& conn);
 // counts the loaded documents once.
 void dropRoleCountTriggers(db::Connection& conn);
 
-} // namespace rental::server
+} // namespace documents::totals

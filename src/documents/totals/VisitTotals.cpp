@@ -1,4 +1,4 @@
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVisited;
+using server::FlagVoid;
 
 namespace {
 
@@ -93,4 +96,4 @@ void dropVisitTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, visitTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -1,4 +1,4 @@
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
 
 namespace {
 
@@ -171,4 +171,4 @@ void upgradeToDocumentTotalFigures(db::Connection& conn) {
     createDocumentTotals(conn);
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace rental::server {
+namespace documents::totals {
 
 // Every set of totals kept by triggers on the documents, in the order they are made: the
 // documents' month totals, visit totals, totals per person, customer totals, role counts, totals
@@ -12,4 +12,4 @@ namespace rental::server {
 // a bulk load drops and makes them again, from this one list.
 const std::vector<db::KeptTotalsTable>& KeptDocumentTotals();
 
-} // namespace rental::server
+} // namespace documents::totals

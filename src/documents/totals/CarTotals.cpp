@@ -1,4 +1,4 @@
-#include "documents/server/CarTotals.h"
+#include "documents/totals/CarTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -8,7 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVoid;
 
 namespace {
 
@@ -150,4 +152,4 @@ void dropCarTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, carTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

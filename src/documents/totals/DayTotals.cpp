@@ -1,18 +1,20 @@
-#include "documents/server/DayTotals.h"
+#include "documents/totals/DayTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVoid;
 
 namespace {
 
@@ -234,4 +236,4 @@ void dropDayTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, carMonthTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -1,4 +1,4 @@
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/CustomerTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -8,7 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagSealed;
+using server::FlagVoid;
+using server::KindReservation;
 
 namespace {
 
@@ -258,4 +262,4 @@ void dropCustomerTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, customerTotals(conn));
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -1,4 +1,4 @@
-#include "documents/server/RoleCounts.h"
+#include "documents/totals/RoleCounts.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
 
 namespace {
 
@@ -119,4 +119,4 @@ void dropRoleCountTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, roleCountTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

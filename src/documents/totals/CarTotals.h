@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals per car (CarRepInfoCarMonth).
 inline constexpr int kCarTotalsVersion = 44;
@@ -33,4 +33,4 @@ void dropCarTotalTriggers(db::Connection& conn);
 // The kept sums, each named as the report's figure it adds up.
 const QStringList& CarTotalSums();
 
-} // namespace rental::server
+} // namespace documents::totals

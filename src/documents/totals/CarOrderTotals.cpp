@@ -1,15 +1,17 @@
-#include "documents/server/CarOrderTotals.h"
+#include "documents/totals/CarOrderTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/DocumentTotals.h"
 #include "documents/server/Figures.h"
+#include "documents/totals/DocumentTotals.h"
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVoid;
 
 namespace {
 
@@ -118,4 +120,4 @@ void dropCarOrderTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, carOrderTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

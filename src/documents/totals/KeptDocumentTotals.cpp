@@ -1,16 +1,16 @@
-#include "documents/server/KeptDocumentTotals.h"
+#include "documents/totals/KeptDocumentTotals.h"
 
-#include "documents/server/CarOrderTotals.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/DayTotals.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/CarTotals.h"
+#include "documents/totals/CustomerTotals.h"
+#include "documents/totals/DayTotals.h"
+#include "documents/totals/DocumentDays.h"
+#include "documents/totals/DocumentTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 
-namespace rental::server {
+namespace documents::totals {
 
 const std::vector<db::KeptTotalsTable>& KeptDocumentTotals() {
     static const std::vector<db::KeptTotalsTable> tables{
@@ -23,4 +23,4 @@ const std::vector<db::KeptTotalsTable>& KeptDocumentTotals() {
     return tables;
 }
 
-} // namespace rental::server
+} // namespace documents::totals

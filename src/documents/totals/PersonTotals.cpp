@@ -1,4 +1,4 @@
-#include "documents/server/PersonTotals.h"
+#include "documents/totals/PersonTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -6,11 +6,17 @@
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagSealed;
+using server::FlagVoid;
+using server::kLongTermKind;
+using server::kRentalKind;
+using server::kReservationKind;
 
 namespace {
 
@@ -193,4 +199,4 @@ void dropPersonTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, personTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -1,4 +1,4 @@
-#include "documents/server/DocumentDays.h"
+#include "documents/totals/DocumentDays.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
 
 namespace {
 
@@ -93,4 +93,4 @@ void dropDocumentDayTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, documentDayTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QDate>
 
@@ -8,7 +8,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals per day (CarRepInfoDays) and the
 // cars' month totals (CarRepInfoCarDays).
@@ -60,4 +60,4 @@ DayTotalKey DayPersonKey(VisitRole role);
 // A day as the day totals key it (CarDay).
 int CarDayOf(const QDate& day);
 
-} // namespace rental::server
+} // namespace documents::totals

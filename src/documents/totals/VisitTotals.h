@@ -9,7 +9,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept visit totals (CarRepInfoVisits).
 inline constexpr int kVisitTotalsVersion = 39;
@@ -45,4 +45,4 @@ void createVisitTotals(db::Connection& conn);
 // adds the loaded documents up once.
 void dropVisitTotalTriggers(db::Connection& conn);
 
-} // namespace rental::server
+} // namespace documents::totals

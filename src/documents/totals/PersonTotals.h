@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals per person (CarRepInfoPersons).
 inline constexpr int kPersonTotalsVersion = 41;
@@ -43,4 +43,4 @@ QString KeptDatedDocument(const QString& row);
 // reservations' rental amount (0 on the other kinds).
 const QStringList& PersonTotalSums();
 
-} // namespace rental::server
+} // namespace documents::totals

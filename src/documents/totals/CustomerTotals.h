@@ -7,7 +7,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals per customer (CarRepInfoCustomMonth).
 inline constexpr int kCustomerTotalsVersion = 42;
@@ -57,4 +57,4 @@ void dropCustomerTotalTriggers(db::Connection& conn);
 // Drops the year totals' triggers alone (those on the month totals).
 void dropCustomerYearTotalTriggers(db::Connection& conn);
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -7,7 +7,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the orders their kept totals per car, kind, store, void or not and
 // month (CarRepInfoCarOrders).
@@ -38,4 +38,4 @@ QString CarOrderGroupKey(const QString& t);
 // gross profit's days of use and counts of the orders with days, a receivable and a cost.
 const QStringList& CarOrderTotalSums();
 
-} // namespace rental::server
+} // namespace documents::totals

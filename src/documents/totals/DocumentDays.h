@@ -4,7 +4,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their day figures (CarRepInfoDayDocs).
 inline constexpr int kDocumentDaysVersion = 49;
@@ -24,4 +24,4 @@ void createDocumentDays(db::Connection& conn);
 // adds the loaded documents up once.
 void dropDocumentDayTriggers(db::Connection& conn);
 
-} // namespace rental::server
+} // namespace documents::totals
