@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace reservations {
 
+using documents::KeptRankingPanelOf;
+
 using documents::AnalysedDocuments;
 using documents::LoadReservationRanking;
 using documents::OrderAnalysisOptions;

@@ -591,9 +591,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonsRentalAmountsFillsThemFromThe
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YewuMan, YewuMan2, ZujinMoneys) "
          "VALUES ('A', 1, '2026-11-03 10:00:00', 1, 0, 'P1', 'P2', 100.5), "
          "('B', 1, '2026-11-20 10:00:00', 1, 0, 'P1', NULL, 40), ('C', 0, '2026-11-21 10:00:00', 1, 0, 'P1', NULL, 900)"_s);
-    rental::server::dropPersonTotalTriggers(conn());
+    documents::totals::dropPersonTotalTriggers(conn());
     conn().execScript(u"ALTER TABLE CarRepInfoPersons DROP COLUMN ZujinMoneys"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kPersonRentalAmountsVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {documents::totals::kPersonRentalAmountsVersion - 1});
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     // Each salesman's kept rental amount: twice his share.

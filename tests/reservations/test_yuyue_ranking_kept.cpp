@@ -17,7 +17,7 @@
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
-using rental::OrderGrouping;
+using documents::OrderGrouping;
 
 namespace {
 
@@ -36,18 +36,18 @@ QString rowText(const QString& label, double valid, double cancelled, double day
         .join(u'|');
 }
 
-QStringList rowsOf(const rental::ReservationRanking& ranking) {
+QStringList rowsOf(const documents::ReservationRanking& ranking) {
     QStringList out;
-    for (const rental::ReservationRankingRow& r : ranking.rows)
+    for (const documents::ReservationRankingRow& r : ranking.rows)
         out << rowText(r.label, r.valid, r.cancelled, r.days, r.deposit, r.depositRefunded, r.depositRemaining,
                        r.rentalAmount);
     return out;
 }
 
 // Every figure the list shows, in its order, and the status bar's.
-QStringList shownOf(const rental::ReservationRanking& ranking) {
+QStringList shownOf(const documents::ReservationRanking& ranking) {
     QStringList out;
-    for (const rental::ReservationRankingRow& r : ranking.rows)
+    for (const documents::ReservationRankingRow& r : ranking.rows)
         out << QStringList{QString::number(r.rank), r.label, r.validText, r.cancelledText, r.daysText, r.hoursText,
                            r.minutesText, r.usesText, r.deposit.toText4(), r.depositRefunded.toText4(),
                            r.depositRemaining.toText4(), r.receivable.toText4(), r.received.toText4(),
@@ -134,43 +134,43 @@ protected:
     // Under both person groupings: the kept ranking is answered by the kept totals, has the plain
     // sum's figures, and the statement's rows, order and figures under every measure.
     void expectRankingsAsSummed(const char* after) {
-        rental::TFrmYuyuePaiming form;
+        reservations::TFrmYuyuePaiming form;
         showPeriod(form);
         const core::ListFilterValues values = form.filterValues();
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), values, form.login());
         ASSERT_TRUE(panel) << after;
-        const rental::SqlPart conditions = conditionsOf(form, values);
+        const documents::SqlPart conditions = conditionsOf(form, values);
         const struct {
             OrderGrouping grouping;
             const char16_t* first;
             const char16_t* second;
         } groupings[] = {{OrderGrouping::Salesman, u"YewuMan", u"YewuMan2"},
                          {OrderGrouping::Driver, u"DaijiaMan", u"DaijiaMan2"}};
-        const int measures = int(rental::ReservationRankingMeasures(true).size());
+        const int measures = int(documents::ReservationRankingMeasures(true).size());
         for (const auto& g : groupings) {
-            const std::string where = std::string(after) + " " + rental::GroupingCaption(g.grouping).toStdString();
-            ASSERT_TRUE(rental::KeptReservationRankingStatement(g.grouping, 0, *panel, conn().isSqlite())) << where;
-            QStringList kept = rowsOf(rental::LoadReservationRanking(conn(), g.grouping, 0, conditions, panel));
+            const std::string where = std::string(after) + " " + documents::GroupingCaption(g.grouping).toStdString();
+            ASSERT_TRUE(documents::KeptReservationRankingStatement(g.grouping, 0, *panel, conn().isSqlite())) << where;
+            QStringList kept = rowsOf(documents::LoadReservationRanking(conn(), g.grouping, 0, conditions, panel));
             kept.sort();
             EXPECT_EQ(kept.join(u'\n').toStdString(),
                       freshSum(QString::fromUtf16(g.first), QString::fromUtf16(g.second)).join(u'\n').toStdString())
                 << where;
             for (int measure = 0; measure < measures; ++measure)
-                EXPECT_EQ(shownOf(rental::LoadReservationRanking(conn(), g.grouping, measure, conditions, panel))
+                EXPECT_EQ(shownOf(documents::LoadReservationRanking(conn(), g.grouping, measure, conditions, panel))
                               .join(u'\n')
                               .toStdString(),
-                          shownOf(rental::LoadReservationRanking(conn(), g.grouping, measure, conditions))
+                          shownOf(documents::LoadReservationRanking(conn(), g.grouping, measure, conditions))
                               .join(u'\n')
                               .toStdString())
                     << where << " measure " << measure;
         }
         for (const OrderGrouping grouping : form.options().groupings) {
-            const std::string where = std::string(after) + " " + rental::GroupingCaption(grouping).toStdString();
-            ASSERT_EQ(rental::KeptReservationRankingStatement(grouping, 0, *panel, conn().isSqlite()).has_value(),
-                      rental::ReservationRankingKeepsGrouping(grouping))
+            const std::string where = std::string(after) + " " + documents::GroupingCaption(grouping).toStdString();
+            ASSERT_EQ(documents::KeptReservationRankingStatement(grouping, 0, *panel, conn().isSqlite()).has_value(),
+                      documents::ReservationRankingKeepsGrouping(grouping))
                 << where;
-            EXPECT_EQ(shownOf(rental::LoadReservationRanking(conn(), grouping, 0, conditions, panel)).join(u'\n').toStdString(),
-                      shownOf(rental::LoadReservationRanking(conn(), grouping, 0, conditions)).join(u'\n').toStdString())
+            EXPECT_EQ(shownOf(documents::LoadReservationRanking(conn(), grouping, 0, conditions, panel)).join(u'\n').toStdString(),
+                      shownOf(documents::LoadReservationRanking(conn(), grouping, 0, conditions)).join(u'\n').toStdString())
                 << where;
         }
     }
@@ -217,7 +217,7 @@ TEST_F(YuyueRankingKeptDbTest, EveryChangeOfAReservationMovesTheKeptRankingAsASu
 // The panel of the cancelled reservations and that of one store are answered by the kept totals as
 // by the statement; a state the totals do not hold keeps the statement.
 TEST_F(YuyueRankingKeptDbTest, CancelledOrOneStoreRankAsTheStatement) {
-    rental::TFrmYuyuePaiming form;
+    reservations::TFrmYuyuePaiming form;
     showPeriod(form);
     const core::ListFilterValues values = form.filterValues();
     core::ListFilterValues cancelled = values;
@@ -226,16 +226,16 @@ TEST_F(YuyueRankingKeptDbTest, CancelledOrOneStoreRankAsTheStatement) {
     oneStore.storeId = store2_;
     core::ListFilterValues confirmed = values;
     confirmed.statusItem = statusItem(form, u"已确认"_s);
-    EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), confirmed, form.login()));
+    EXPECT_FALSE(documents::KeptRankingPanelOf(form.definition(), confirmed, form.login()));
     for (const NamedPanel& p : {NamedPanel{"cancelled", cancelled}, NamedPanel{"store", oneStore}}) {
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), p.values, form.login());
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), p.values, form.login());
         ASSERT_TRUE(panel) << p.name;
-        const rental::SqlPart conditions = conditionsOf(form, p.values);
+        const documents::SqlPart conditions = conditionsOf(form, p.values);
         for (const OrderGrouping grouping : form.options().groupings) {
-            const std::string where = std::string(p.name) + " " + rental::GroupingCaption(grouping).toStdString();
-            const auto kept = rental::LoadReservationRanking(conn(), grouping, 1, conditions, panel);
+            const std::string where = std::string(p.name) + " " + documents::GroupingCaption(grouping).toStdString();
+            const auto kept = documents::LoadReservationRanking(conn(), grouping, 1, conditions, panel);
             EXPECT_EQ(shownOf(kept).join(u'\n').toStdString(),
-                      shownOf(rental::LoadReservationRanking(conn(), grouping, 1, conditions)).join(u'\n').toStdString())
+                      shownOf(documents::LoadReservationRanking(conn(), grouping, 1, conditions)).join(u'\n').toStdString())
                 << where;
             if (grouping == OrderGrouping::Salesman)
                 EXPECT_FALSE(kept.rows.isEmpty()) << where;

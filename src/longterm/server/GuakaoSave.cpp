@@ -152,8 +152,8 @@ bool isRunning(db::Connection& conn, qint64 id) {
 // contract of another store saved with its store unchanged keeps it). A merged save writes the
 // store only when the window changed it.
 void refuseStoreOutside(db::Connection& conn, const QString& operatorId, qint64 id,
-                        const std::vector<rental::server::ColumnValue>& values) {
-    const auto given = std::find_if(values.begin(), values.end(), [](const rental::server::ColumnValue& v) {
+                        const std::vector<documents::server::ColumnValue>& values) {
+    const auto given = std::find_if(values.begin(), values.end(), [](const documents::server::ColumnValue& v) {
         return v.column == QStringLiteral("DepartID");
     });
     if (given == values.end() || given->value.isNull())

@@ -30,6 +30,8 @@ using documents::totals::createDocumentDays;
 using documents::totals::createDocumentTotals;
 using documents::totals::createPersonTotals;
 using documents::totals::createRoleCounts;
+using documents::totals::kPersonRentalAmountsVersion;
+using documents::totals::upgradeToPersonRentalAmounts;
 using documents::totals::createVisitTotals;
 using documents::totals::kAffiliatedDocsVersion;
 using documents::totals::kCarOrderTotalsVersion;
