@@ -168,10 +168,16 @@ QString applyStatements(const KeptTotals& kept) {
         set << QStringLiteral("%1 = %2").arg(e.column, kept.recompute(e, kept.totals));
         held << QStringLiteral("p.%1 = %2.%1").arg(e.column, kept.totals);
     }
+    // The totals rows are found from the waiting removals (a row joined by several is updated once,
+    // and the new values read no waiting row). Keys that make the primary key are never NULL:
+    // compared by =, the rows are found along it (IS NOT DISTINCT FROM would read the whole table at
+    // every commit); a key that may be NULL (a unique key on expressions) is compared as one.
+    const bool nullableKeys = !kept.conflict.isEmpty();
     for (const QString& k : kept.keys)
-        sameKey << QStringLiteral("p.%1 IS NOT DISTINCT FROM %2.%1").arg(k, kept.totals);
+        sameKey << (nullableKeys ? QStringLiteral("p.%1 IS NOT DISTINCT FROM %2.%1") : QStringLiteral("p.%1 = %2.%1"))
+                       .arg(k, kept.totals);
     return upsert.arg(pending) + u';'
-         + QStringLiteral(" UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM %3 p WHERE p.Removed AND %4 AND (%5));")
+         + QStringLiteral(" UPDATE %1 SET %2 FROM %3 p WHERE p.Removed AND %4 AND (%5);")
                .arg(kept.totals, set.join(QStringLiteral(", ")), pending, sameKey.join(QStringLiteral(" AND ")),
                     held.join(QStringLiteral(" OR ")))
          + QStringLiteral(" DELETE FROM %1;").arg(pending);

@@ -149,7 +149,9 @@ inline constexpr int kKeysInDateOrderVersion = 55;
 // amounts and the row version out) and the documents' pages keep room for it
 // (rental::server::fitDocumentsForHeapOnlyUpdates).
 inline constexpr int kHeapOnlyUpdatesVersion = 57;
-inline constexpr int kSchemaVersion = 57;
+// Version 58: the commit finds the customers' totals rows whose first or last date went along
+// their key (documents::totals::kCustomerExtremesByKeyVersion).
+inline constexpr int kSchemaVersion = 58;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -253,6 +253,11 @@ void upgradeToCustomerTotals(db::Connection& conn) {
     conn.forgetColumnTypes();
 }
 
+void rewriteCustomerTotalTriggers(db::Connection& conn) {
+    db::createKeptTotalsTriggers(conn, customerTotals(conn));
+    db::createKeptTotalsTriggers(conn, customerYearTotals());
+}
+
 void dropCustomerYearTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, customerYearTotals());
 }

@@ -15,6 +15,10 @@ inline constexpr int kCustomerTotalsVersion = 42;
 // The schema version that adds their totals per year (CarRepInfoCustomYear).
 inline constexpr int kCustomerYearTotalsVersion = 43;
 
+// The commit finds a customer's totals rows whose first or last date a removed row held along
+// their key (PostgreSQL; the statements the commit runs are written anew, the totals kept).
+inline constexpr int kCustomerExtremesByKeyVersion = 58;
+
 // The kinds of the customer totals' rows (CarRepInfoCustomMonth.Kind).
 enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 
@@ -54,6 +58,8 @@ void upgradeToCustomerTotals(db::Connection& conn);
 // Drops the triggers before a bulk load of documents; createCustomerTotals then puts them back and
 // adds the loaded documents up once.
 void dropCustomerTotalTriggers(db::Connection& conn);
+// The step of kCustomerExtremesByKeyVersion.
+void rewriteCustomerTotalTriggers(db::Connection& conn);
 // Drops the year totals' triggers alone (those on the month totals).
 void dropCustomerYearTotalTriggers(db::Connection& conn);
 

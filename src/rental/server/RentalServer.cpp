@@ -30,7 +30,9 @@ using documents::totals::createDocumentDays;
 using documents::totals::createDocumentTotals;
 using documents::totals::createPersonTotals;
 using documents::totals::createRoleCounts;
+using documents::totals::kCustomerExtremesByKeyVersion;
 using documents::totals::kPersonRentalAmountsVersion;
+using documents::totals::rewriteCustomerTotalTriggers;
 using documents::totals::upgradeToPersonRentalAmounts;
 using documents::totals::createVisitTotals;
 using documents::totals::kAffiliatedDocsVersion;
@@ -325,7 +327,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
              }},
             {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder},
             {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts},
-            {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates}};
+            {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates},
+            {kCustomerExtremesByKeyVersion, &rewriteCustomerTotalTriggers}};
 }
 
 } // namespace rental::server
