@@ -153,9 +153,10 @@ public:
             },
             [m, flags](R& r, const QVariant& v) {
                 const auto read = mapping::integerFromDb(v);
-                if constexpr (isOptional<T>)
+                if constexpr (isOptional<T>) {
+                    (void)flags; // NULL reads as nothing, whatever the flags
                     r.*m = read ? T(static_cast<typename T::value_type>(*read)) : std::nullopt;
-                else
+                } else
                     r.*m = static_cast<T>(read ? *read : (flags & NullReadsMinusOne ? -1 : 0));
             });
     }

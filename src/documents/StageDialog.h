@@ -62,12 +62,12 @@ struct StageKind {
     // How a number is found among the documents served (the operator's stores only; -1 when
     // none) and how the operator picks one (the number chosen, empty when none) with the picker
     // mode. Unset: the rental orders' or the reservations' own.
-    std::function<qint64(const QString&)> finder;
-    std::function<QString(int)> picker;
+    std::function<qint64(const QString&)> finder = {};
+    std::function<QString(int)> picker = {};
     // The write path the stage saves by: its policy names the procedure (stageProcedure()) and
     // what the document's state does to it (a settled order refusing the stage is said on
     // loading, before the operator types).
-    std::optional<server::WritePath> path;
+    std::optional<server::WritePath> path = {};
 };
 
 // The stage kind `kind` saving by `path`.

@@ -64,18 +64,6 @@ QString departmentsWhere() {
     return core::WhereEntriesAreMade(QStringLiteral("企业管理-部门设置"), QStringLiteral("部门"));
 }
 
-bool isCombo(T type) {
-    return type == T::Partner || type == T::Insurer || type == T::Staff || type == T::DictOrder || type == T::DictText;
-}
-
-bool isDate(T type) {
-    return type == T::DatePicker || type == T::MaskedDate || type == T::MaskedDateTime;
-}
-
-bool isAmount(T type) {
-    return type == T::Amount || type == T::Quantity || type == T::Total || type == T::Product;
-}
-
 QVariant nullValue() {
     return QVariant(QMetaType(QMetaType::QString));
 }

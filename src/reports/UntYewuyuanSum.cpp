@@ -1,7 +1,7 @@
 #include "reports/UntYewuyuanSum.h"
 
 #include "core/base/UntDM_data.h"
-#include "documents/server/Figures.h"
+#include "reports/server/ReportFigures.h"
 #include "reports/server/RankingReports.h"
 
 using namespace Qt::StringLiterals;

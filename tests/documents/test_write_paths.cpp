@@ -242,13 +242,6 @@ const ColumnsExpectation kColumnExpectations[] = {
 // agreed (the rest are the stages' and the server's).
 const QStringList kWindowMoneyAndState = {u"CustomCode"_s, u"YajinMoneys"_s};
 
-const ColumnsExpectation& columnsOf(WritePath path) {
-    for (const ColumnsExpectation& e : kColumnExpectations)
-        if (e.path == path)
-            return e;
-    throw std::logic_error("no column expectation");
-}
-
 QStringList expectedColumns(const ColumnsExpectation& e) {
     QStringList columns = QString::fromLatin1(e.columns).split(u' ', Qt::SkipEmptyParts);
     if (e.windowFields)

@@ -1,6 +1,6 @@
 // Rates and averages of the reports round as Money does, so a figure reads alike in every window.
 
-#include "documents/server/Figures.h"
+#include "reports/server/ReportFigures.h"
 
 #include <gtest/gtest.h>
 

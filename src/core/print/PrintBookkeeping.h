@@ -46,10 +46,10 @@ struct PrintKind {
     QString kindColumn = {};
     QVariant kindValue = {};
     // Run after the print was recorded, e.g. a change-log row; its failure must not stop the print.
-    std::function<void(const QVariant& key, const QString& module, const QDateTime& now)> afterPrint;
+    std::function<void(const QVariant& key, const QString& module, const QDateTime& now)> afterPrint = {};
     // Counts the print on the record in place of the generic statement, for a table whose rows
     // are written by their own code.
-    std::function<void(const QVariant& key, const QDateTime& now)> record;
+    std::function<void(const QVariant& key, const QDateTime& now)> record = {};
 };
 
 // The table of the rental-family documents (PrintFixDanju) and the PrintDanju kinds.

@@ -6,7 +6,7 @@
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "documents/server/Figures.h"
+#include "reports/server/ReportFigures.h"
 #include "documents/totals/VisitTotals.h"
 
 #include <QElapsedTimer>

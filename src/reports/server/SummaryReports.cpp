@@ -11,7 +11,7 @@
 #include "db/Schema.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/Figures.h"
+#include "reports/server/ReportFigures.h"
 #include "documents/totals/RoleCounts.h"
 #include "documents/totals/VisitTotals.h"
 
