@@ -22,6 +22,16 @@ QString keyArray(const QVariantList& keys) {
     return u'{' + elements.join(u',') + u'}';
 }
 
+QString keysCondition(const Connection& conn, qsizetype count) {
+    if (!conn.isSqlite())
+        return QStringLiteral(" = ANY(?)");
+    return QStringLiteral(" IN (") + QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+}
+
+QVariantList keysValues(const Connection& conn, const QVariantList& keys) {
+    return conn.isSqlite() ? keys : QVariantList{QVariant(keyArray(keys))};
+}
+
 PlannedOnceForAnyValues::PlannedOnceForAnyValues(Connection& conn) : conn_(conn) {
     if (conn.isSqlite())
         return;

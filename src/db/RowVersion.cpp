@@ -67,25 +67,17 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
     // SQLite names every key; PostgreSQL takes them as one array, in a statement the same for any
     // keys that is planned once (weighing the documents' forty-odd indexes took longer than the
     // read, for every group of a batch).
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 ").arg(keyColumn, columns.join(QStringLiteral(", ")), table);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1").arg(keyColumn, columns.join(QStringLiteral(", ")), table)
+                + keysCondition(conn, keys.size()) + QStringLiteral(" ORDER BY ") + keyColumn;
     std::optional<PlannedOnceForAnyValues> planned;
     if (conn.isSqlite()) {
-        QStringList marks;
-        marks.reserve(keys.size());
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QStringLiteral("IN (%1) ORDER BY %2").arg(marks.join(QStringLiteral(", ")), keyColumn);
         conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyColumn));
     } else {
-        sql += QStringLiteral("= ANY(?) ORDER BY %1 FOR UPDATE").arg(keyColumn);
+        sql += QStringLiteral(" FOR UPDATE");
         planned.emplace(conn);
     }
     Query q(conn, sql);
-    if (conn.isSqlite())
-        q.bindAll(keys);
-    else
-        q.bind(keyArray(keys));
-    q.exec();
+    q.bindAll(keysValues(conn, keys)).exec();
     while (q.next()) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)

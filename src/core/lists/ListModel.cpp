@@ -425,19 +425,10 @@ QString ListModel::namePageKeySql(const ListLookup& lookup, bool whole) const {
 }
 
 // The rows of a page by their keys, with their names looked up for those rows only. SQLite names
-// every key (IN with a mark each); PostgreSQL takes them as one array (pageRowsKeyParams), so that
+// every key (IN with a mark each); PostgreSQL takes them as one array (db::keysCondition), so that
 // the statement is the same for any keys and is planned once.
 QString ListModel::pageRowsSql(int keyCount) const {
-    QString keys;
-    if (connection().isSqlite()) {
-        QStringList marks;
-        marks.reserve(keyCount);
-        for (int i = 0; i < keyCount; ++i)
-            marks << QStringLiteral("?");
-        keys = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    } else {
-        keys = QStringLiteral(" = ANY(?)");
-    }
+    const QString keys = db::keysCondition(connection(), keyCount);
     const std::optional<QStringList>& names = lookupNames();
     if (names && !names->isEmpty() && !connection().isSqlite())
         if (const QString once = namesOncePerPageSql(*names, keys); !once.isEmpty())
@@ -448,12 +439,6 @@ QString ListModel::pageRowsSql(int keyCount) const {
         return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
     return QStringLiteral("SELECT b.*, ") + names->join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
          + QStringLiteral(") b WHERE b.") + keyField_ + keys;
-}
-
-QVariantList ListModel::pageRowsKeyParams(const QVariantList& keys) const {
-    if (connection().isSqlite())
-        return keys;
-    return {db::keyArray(keys)};
 }
 
 // PostgreSQL: the page's rows read once (p); the codes they hold of the lookups named by code,
@@ -826,7 +811,7 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys, 
     if (connection().transactionDepth() == 0)
         planned.emplace(connection());
     db::Query q(connection(), pageRowsSql(keys.size()));
-    q.bindAll(params_).bindAll(pageRowsKeyParams(keys)).exec();
+    q.bindAll(params_).bindAll(db::keysValues(connection(), keys)).exec();
     if (fieldNames_.isEmpty())
         const_cast<ListModel*>(this)->learnFields(q.record());
     const int n = fieldNames_.size();

@@ -332,8 +332,6 @@ public:
     QVariantList pageKeyParams() const;
     QString snapshotSql() const;
     QString pageRowsSql(int keyCount) const;
-    // The values of a page's keys in pageRowsSql (after the list's own).
-    QVariantList pageRowsKeyParams(const QVariantList& keys) const;
     // The lookups' names as expressions of a page's row b ("<expression> AS <field>"), worked out
     // once per set of lookups; nothing when a lookup's join is not of the form they take.
     const std::optional<QStringList>& lookupNames() const;
