@@ -162,6 +162,8 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
                 }
                 if (snapshot) {
                     readKeys(*conn, job.keysSql, job.keysParams, result.keys, job.versionColumn);
+                    if (!conn->isSqlite())
+                        result.keys.setReadAt(conn->scalar(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).toString());
                     conn->execScript(QStringLiteral("COMMIT"));
                 }
             } catch (const Error&) {

@@ -60,7 +60,8 @@ std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& tabl
 }
 
 QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& table, const QString& keyColumn,
-                                             const QVariantList& keys, const QStringList& columns) {
+                                             const QVariantList& keys, const QStringList& columns,
+                                             const QVariantList& columnValues) {
     QHash<QString, QVariantList> rows;
     if (keys.isEmpty())
         return rows;
@@ -77,7 +78,7 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
         planned.emplace(conn);
     }
     Query q(conn, sql);
-    q.bindAll(keysValues(conn, keys)).exec();
+    q.bindAll(columnValues).bindAll(keysValues(conn, keys)).exec();
     while (q.next()) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)
@@ -85,6 +86,25 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
         rows.insert(q.value(0).toString(), values);
     }
     return rows;
+}
+
+QString WrittenSinceColumn() {
+    // The row's writer (xmin, 32 bits) as a full transaction id: placed in the epoch of the newest
+    // transaction, one epoch back where it would lie ahead of it (a writer is never two billion
+    // transactions old: the server freezes its rows long before). It counts as written since
+    // when it is not older than every transaction the snapshot saw unfinished: one that finished
+    // before the snapshot but after such a one began counts too, as a savepoint's writes (whose
+    // own transaction ids the snapshot does not list) must.
+    static const QString sql = [] {
+        const QString newest = QStringLiteral("CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT)");
+        const QString writer = QStringLiteral("(%1 - MOD(MOD(%1, 4294967296) - CAST(CAST(xmin AS TEXT) AS BIGINT) + 4294967296, "
+                                              "4294967296))")
+                                   .arg(newest);
+        return QStringLiteral("CASE WHEN %1 >= CAST(CAST(pg_snapshot_xmin(CAST(? AS pg_snapshot)) AS TEXT) AS BIGINT) "
+                              "THEN 1 ELSE 0 END")
+            .arg(writer);
+    }();
+    return sql;
 }
 
 QString LoadedRow::keyCondition() const {

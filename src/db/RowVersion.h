@@ -37,8 +37,17 @@ std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& tabl
 // lockAndReadRow for many rows of single-column keys at once, locked in the order of their keys
 // (so two workstations locking overlapping sets never wait for each other crosswise): `columns`
 // of each row found, by its key as text. A key that names no row is missing from the result.
+// `columnValues` are bound to the "?" of `columns`, before the keys.
 QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& table, const QString& keyColumn,
-                                             const QVariantList& keys, const QStringList& columns);
+                                             const QVariantList& keys, const QStringList& columns,
+                                             const QVariantList& columnValues = {});
+
+// PostgreSQL: a column of lockAndReadRows, 1 when the row may have been written since the server's
+// snapshot `?` (pg_current_snapshot() as text, bound: KeySnapshot::readAt) was taken, else 0: its
+// last writer (xmin) was unfinished or not yet begun then. A row only locked since keeps its
+// writer; a row written by a transaction that finished just before the snapshot, while an older
+// one was still writing, counts as written since (never the other way round).
+QString WrittenSinceColumn();
 
 // An existing row as an editor loaded it: where it is (table and key column are the caller's own
 // names, never input) and the RowVersion it carried then. A key of several columns names them

@@ -151,7 +151,10 @@ inline constexpr int kKeysInDateOrderVersion = 55;
 inline constexpr int kHeapOnlyUpdatesVersion = 57;
 // Version 58: the commit finds the customers' totals rows whose first or last date went along
 // their key (documents::totals::kCustomerExtremesByKeyVersion).
-inline constexpr int kSchemaVersion = 58;
+// Version 59: (its step comes with the rankings' kept totals).
+// Version 60: a member's first and last order of a month found along his code and date
+// (documents::totals::kCustomerMonthsByDateVersion).
+inline constexpr int kSchemaVersion = 60;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

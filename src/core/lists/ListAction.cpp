@@ -18,17 +18,31 @@ constexpr qsizetype kGroupRows = 64;
 
 enum class Found { Shown, Changed, Gone };
 
-// What the operator saw of the row compared with what is stored now; `code` receives its stored
-// number.
+// What the operator saw of the row compared with what is stored now: its version as shown, or
+// where the list read none, whether it was written since the list's snapshot (`since`, the third
+// column when the group was read with one); `code` receives its stored number.
 Found compareShown(const ListRowsTable& table, const ListRow& row, const QHash<QString, QVariantList>& stored,
-                   QString& code) {
+                   const QString& since, QString& code) {
     const auto it = stored.constFind(row.key.toString());
     if (it == stored.constEnd())
         return Found::Gone;
     code = it->value(1).toString().trimmed();
-    if (table.versioned && row.version != db::KeySnapshot::kNoVersion && it->value(0).toLongLong() != row.version)
+    if (!table.versioned)
+        return Found::Shown;
+    if (row.version != db::KeySnapshot::kNoVersion)
+        return it->value(0).toLongLong() == row.version ? Found::Shown : Found::Changed;
+    if (!row.since.isEmpty() && row.since == since && it->value(2).toInt() != 0)
         return Found::Changed;
     return Found::Shown;
+}
+
+// The list snapshot the rows of [from, to) without a version were read in (one list's rows share
+// it); empty when none is needed.
+QString snapshotOf(const std::vector<ListRow>& rows, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (rows[i].version == db::KeySnapshot::kNoVersion && !rows[i].since.isEmpty())
+            return rows[i].since;
+    return {};
 }
 
 QString numberOf(const ListRow& row, const QString& stored) {
@@ -103,10 +117,14 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
             QVariantList keys;
             for (std::size_t i = from; i < to; ++i)
                 keys << rows[i].key;
-            const auto stored = db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys, columns);
+            const QString since = spec.rows.versioned && !conn.isSqlite() ? snapshotOf(rows, from, to) : QString();
+            const auto stored =
+                since.isEmpty() ? db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys, columns)
+                                : db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys,
+                                                      columns + QStringList{db::WrittenSinceColumn()}, {since});
             for (std::size_t i = from; i < to; ++i) {
                 QString code;
-                const Found found = compareShown(spec.rows, rows[i], stored, code);
+                const Found found = compareShown(spec.rows, rows[i], stored, since, code);
                 if (found != Found::Shown) {
                     report.notDone.push_back({numberOf(rows[i], code), found == Found::Gone ? ListActionReport::goneText()
                                                                                             : ListActionReport::changedText()});

@@ -231,7 +231,8 @@ void ListModel::open() {
         } else {
             learnFieldsOfEmptyResult();
             readTotals();
-            db::BackgroundReader::readKeys(connection(), snapshotSql(), snapshotParams(), snapshot_, snapshotVersionColumn());
+            db::BackgroundReader::readKeys(connection(), snapshotSql(false), snapshotParams(), snapshot_,
+                                           snapshotVersionColumn(false));
             total_ = snapshot_.size();
             open_ = true;
             if (total_ > 0)
@@ -325,8 +326,16 @@ QVariantList ListModel::snapshotParams() const {
     return sortedNameLookup() ? pageKeyParams() : params_;
 }
 
-int ListModel::snapshotVersionColumn() const {
-    if (versionField().isEmpty())
+// The snapshot read in the background on PostgreSQL reads no versions: a version is in no index
+// a list reads its keys from (an update of a document would then never be heap-only), so reading
+// them took every row from the table, three times as long as the keys alone. The keys carry
+// the server's snapshot instead (KeySnapshot::readAt), which tells an action a row written since.
+bool ListModel::snapshotVersions(bool inBackground) const {
+    return !versionField().isEmpty() && (!inBackground || connection().isSqlite());
+}
+
+int ListModel::snapshotVersionColumn(bool inBackground) const {
+    if (!snapshotVersions(inBackground))
         return -1;
     return sortedNameLookup() ? 2 : 1;
 }
@@ -346,10 +355,10 @@ QString ListModel::versionField() const {
 
 // Every key of the list in its order, with the row's version where the statement reads one (the
 // second column, or the third of a page in the order of a looked-up name, read whole).
-QString ListModel::snapshotSql() const {
+QString ListModel::snapshotSql(bool inBackground) const {
     if (const ListLookup* lookup = sortedNameLookup())
         return namePageKeySql(*lookup, true);
-    const QString version = versionField();
+    const QString version = snapshotVersions(inBackground) ? versionField() : QString();
     return QStringLiteral("SELECT %1%2 FROM (")
                .arg(column(keyField_), version.isEmpty() ? QString() : QStringLiteral(", ") + column(version))
          + source(orderFields()) + QStringLiteral(") q") + orderClause();
@@ -561,7 +570,7 @@ void ListModel::startBackgroundTotals() {
         totalsReader_ = std::make_unique<db::BackgroundReader>(settings);
     totalsPending_ = true;
     sums_.fill(Money(), sumFields_.size());
-    totalsReader_->runSnapshot(totalsSql(), totalsParams(), snapshotSql(), snapshotParams(), snapshotVersionColumn(), [this](const db::BackgroundReader::Result& result) {
+    totalsReader_->runSnapshot(totalsSql(), totalsParams(), snapshotSql(true), snapshotParams(), snapshotVersionColumn(true), [this](const db::BackgroundReader::Result& result) {
         if (result.error.isEmpty()) {
             applySnapshot(result.row, result.keys);
             return;
@@ -1094,6 +1103,8 @@ std::optional<ListRow> ListModel::rowAt(int row) const {
     }
     out.key = snapshot_.key(row);
     out.version = snapshot_.version(row);
+    if (out.version == db::KeySnapshot::kNoVersion)
+        out.since = snapshot_.readAt();
     const auto page = pages_.constFind(row / kPageSize);
     if (!codeField_.isEmpty() && page != pages_.constEnd() && row % kPageSize < page->rows.size()) {
         const int at = fieldIndex_.value(codeField_.toLower(), -1);

@@ -129,6 +129,9 @@ struct ListRow {
     QVariant key;
     QString code;
     qint64 version = db::KeySnapshot::kNoVersion;
+    // Without a version: the server's snapshot its key was read in (KeySnapshot::readAt), where
+    // the list read none; a row written since then has changed since the query.
+    QString since;
     qsizetype position = -1;
 };
 
@@ -330,7 +333,9 @@ public:
     QString pageKeySql() const;
     // Its values, those of the count and offset left out.
     QVariantList pageKeyParams() const;
-    QString snapshotSql() const;
+    // Every key in list order, with the rows' versions unless `inBackground` on PostgreSQL
+    // (snapshotVersions()).
+    QString snapshotSql(bool inBackground) const;
     QString pageRowsSql(int keyCount) const;
     // The lookups' names as expressions of a page's row b ("<expression> AS <field>"), worked out
     // once per set of lookups; nothing when a lookup's join is not of the form they take.
@@ -376,7 +381,8 @@ private:
     QString namePageKeySql(const ListLookup& lookup, bool whole) const;
     QString namesOncePerPageSql(const QStringList& names, const QString& keys) const;
     QVariantList snapshotParams() const;
-    int snapshotVersionColumn() const;
+    bool snapshotVersions(bool inBackground) const;
+    int snapshotVersionColumn(bool inBackground) const;
     void fillCodes(std::vector<ListRow>& rows) const;
     // Reads the rows of `keys` and shows those gone as gone.
     QVector<QVector<QVariant>> readShownRows(const QVariantList& keys, qsizetype firstPosition) const;

@@ -96,14 +96,16 @@ QString recomputedDate(const db::KeptTotals::Extreme& e, const QString& t, bool 
     const QString aggregate = e.last ? u"MAX"_s : u"MIN"_s;
     const QString orders = u"%1 AND %2 AND d.DepartID = %3.DepartID AND COALESCE(d.UserType, '') = %3.UserType"_s.arg(
         f::RentalOrders(u"d"_s), f::NotVoid(u"d"_s), t);
-    const QString member = u"(SELECT %1(d.CarDate) FROM CarRepInfo d WHERE d.CustomCode = %2.CustomCode AND "
-                           "YearMonth(d.CarDate) = %2.CarMonth AND %3)"_s.arg(aggregate, t, orders);
     const QString year = t + u".CarMonth / 100"_s;
     const QString month = t + u".CarMonth % 100"_s;
     const QString monthStart = sqlite ? u"printf('%04d-%02d-01', "_s + year + u", "_s + month + u")"_s
                                       : u"make_date("_s + year + u", "_s + month + u", 1)"_s;
     const QString nextMonth = sqlite ? u"date(%1, '+1 month')"_s.arg(monthStart)
                                      : u"(%1 + interval '1 month')"_s.arg(monthStart);
+    // The member's orders of the month along his code and their date (ix_CarRepInfo_CustomCode):
+    // a company's thousands of orders are not read to find one month's first.
+    const QString member = u"(SELECT %1(d.CarDate) FROM CarRepInfo d WHERE d.CustomCode = %2.CustomCode AND "
+                           "d.CarDate >= %3 AND d.CarDate < %4 AND %5)"_s.arg(aggregate, t, monthStart, nextMonth, orders);
     const QString other =
         u"(SELECT %1(d.CarDate) FROM CarRepInfo d WHERE d.CarDate >= %2 AND d.CarDate < %3 AND %4 AND NOT (%5) AND "
         "TRIM(COALESCE(d.UserName, '')) = %6.UserName AND TRIM(COALESCE(d.MobilePhone, '')) = %6.MobilePhone)"_s.arg(
@@ -256,6 +258,12 @@ void upgradeToCustomerTotals(db::Connection& conn) {
 void rewriteCustomerTotalTriggers(db::Connection& conn) {
     db::createKeptTotalsTriggers(conn, customerTotals(conn));
     db::createKeptTotalsTriggers(conn, customerYearTotals());
+}
+
+void findCustomerMonthsByDate(db::Connection& conn) {
+    conn.execScript(u"DROP INDEX IF EXISTS ix_CarRepInfo_CustomCode"_s);
+    conn.execScript(u"CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode, CarDate)"_s);
+    rewriteCustomerTotalTriggers(conn);
 }
 
 void dropCustomerYearTotalTriggers(db::Connection& conn) {

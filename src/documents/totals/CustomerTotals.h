@@ -19,6 +19,10 @@ inline constexpr int kCustomerYearTotalsVersion = 43;
 // their key (PostgreSQL; the statements the commit runs are written anew, the totals kept).
 inline constexpr int kCustomerExtremesByKeyVersion = 58;
 
+// A member's first or last date of a month is found along his documents by code and date
+// (ix_CarRepInfo_CustomCode carries the date; the statements the commit runs are written anew).
+inline constexpr int kCustomerMonthsByDateVersion = 60;
+
 // The kinds of the customer totals' rows (CarRepInfoCustomMonth.Kind).
 enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 
@@ -60,6 +64,8 @@ void upgradeToCustomerTotals(db::Connection& conn);
 void dropCustomerTotalTriggers(db::Connection& conn);
 // The step of kCustomerExtremesByKeyVersion.
 void rewriteCustomerTotalTriggers(db::Connection& conn);
+// The step of kCustomerMonthsByDateVersion.
+void findCustomerMonthsByDate(db::Connection& conn);
 // Drops the year totals' triggers alone (those on the month totals).
 void dropCustomerYearTotalTriggers(db::Connection& conn);
 

@@ -31,6 +31,8 @@ using documents::totals::createDocumentTotals;
 using documents::totals::createPersonTotals;
 using documents::totals::createRoleCounts;
 using documents::totals::kCustomerExtremesByKeyVersion;
+using documents::totals::kCustomerMonthsByDateVersion;
+using documents::totals::findCustomerMonthsByDate;
 using documents::totals::kPersonRentalAmountsVersion;
 using documents::totals::rewriteCustomerTotalTriggers;
 using documents::totals::upgradeToPersonRentalAmounts;
@@ -328,7 +330,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder},
             {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts},
             {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates},
-            {kCustomerExtremesByKeyVersion, &rewriteCustomerTotalTriggers}};
+            {kCustomerExtremesByKeyVersion, &rewriteCustomerTotalTriggers},
+            {kCustomerMonthsByDateVersion, &findCustomerMonthsByDate}};
 }
 
 } // namespace rental::server

@@ -229,7 +229,8 @@ CREATE INDEX ix_CarRepInfo_FixType_UserName ON CarRepInfo (FixType, UserName, Fi
 -- The schedule check: one car's documents that end (extension included) after a given time; also
 -- every look-up of a car's documents by its plate.
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
-CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
+-- A customer's documents, by date: also the first and last of a month the customers' totals find.
+CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode, CarDate);
 -- A store's documents by date, with the kind and flags a list tests: a list sorted by the store's
 -- name reads each store's rows from it alone.
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate, FixType, DanjuFlags);

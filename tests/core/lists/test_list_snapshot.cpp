@@ -235,6 +235,32 @@ TEST_P(ListSnapshotDbTest, ARefusalOrAnErrorLeavesThatRowAndNamesIt) {
     EXPECT_EQ(report.message(), u"批量处理完成，共 3 张单据，其中 2 张未处理：\n%1：已经封单不能在修改！\n%2：数据库正忙"_s.arg(at(1), at(2)));
 }
 
+// A save another workstation had begun but not finished when the query read the list (its
+// write made in a savepoint, as the program's saves make theirs) finished afterwards: the row the
+// list found is not the row stored, and an action over 全选 names it instead of acting on it.
+TEST_P(ListSnapshotDbTest, ARowASaveInFlightAtTheQueryChangedCountsAsChanged) {
+    db::Transaction other(*other_);
+    db::Transaction savepoint(*other_);
+    testsupport::seedExec(*other_, u"UPDATE CarRepInfo SET ZujinMoneys = 777 WHERE CarCode = ?"_s, {at(500)});
+    savepoint.commit();
+    ListModel m;
+    open(m);
+    other.commit();
+    m.setAllTicked(true);
+
+    QStringList actedOn;
+    ListActionSpec spec;
+    spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
+    spec.act = [&](const ListRow& row) -> std::optional<QString> {
+        actedOn << row.code;
+        return std::nullopt;
+    };
+    const ListActionReport report = ActOnRows(*conn_, m.tickedRows(), spec);
+    EXPECT_FALSE(actedOn.contains(at(500)));
+    EXPECT_EQ(report.done.size(), kListed - 1);
+    EXPECT_TRUE(report.message().contains(at(500) + u"："_s + ListActionReport::changedText())) << report.message().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Reading, ListSnapshotDbTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("InTheBackground") : std::string("AtOnce");
