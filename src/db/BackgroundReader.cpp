@@ -1,4 +1,5 @@
 #include "db/BackgroundReader.h"
+#include "db/RowVersion.h"
 
 #include "db/DriverHandle.h"
 #include "db/Query.h"
@@ -149,6 +150,9 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
             }
             Result result;
             const bool snapshot = !job.keysSql.isEmpty();
+            QString firstUnseenWriter;
+            if (snapshot && !conn->isSqlite())
+                firstUnseenWriter = FirstUnseenWriter(*conn);
             if (snapshot)
                 conn->execScript(conn->isSqlite() ? QStringLiteral("BEGIN")
                                                   : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
@@ -162,8 +166,7 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
                 }
                 if (snapshot) {
                     readKeys(*conn, job.keysSql, job.keysParams, result.keys, job.versionColumn);
-                    if (!conn->isSqlite())
-                        result.keys.setReadAt(conn->scalar(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).toString());
+                    result.keys.setFirstUnseenWriter(firstUnseenWriter);
                     conn->execScript(QStringLiteral("COMMIT"));
                 }
             } catch (const Error&) {

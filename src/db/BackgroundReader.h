@@ -46,7 +46,7 @@ public:
     // A list's snapshot: in one read transaction (so both see the same rows), the first row of
     // `sql` as run() gives it and every row of `keysSql`, whose first column is the key and whose
     // column `versionColumn`, when it is one (>= 0), the row version. On PostgreSQL the keys also
-    // carry the transaction's snapshot (KeySnapshot::readAt).
+    // carry the first transaction whose writes they may not show (KeySnapshot::firstUnseenWriter).
     static void readKeys(Connection& conn, const QString& keysSql, const QVariantList& keysParams, KeySnapshot& into,
                          int versionColumn);
     void runSnapshot(const QString& sql, const QVariantList& params, const QString& keysSql,

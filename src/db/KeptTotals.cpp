@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/Query.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -227,6 +228,42 @@ void createApplyFunction(Connection& conn) {
                     + QStringLiteral("PERFORM set_config('%1', 'off', true); RETURN NULL; END $$").arg(kPendingSetting));
 }
 
+// The commit's one call for the source's rows (the function returns at once when nothing waits),
+// queued by every row written that may move a kept table: each insert and delete, and each update
+// of a column some kept table's update trigger names. An update of other columns only (a row's
+// version, a print or approval date) queues no call, which a batch over ten thousand rows would
+// otherwise pay at its commits. Where any row trigger after an update names no columns, every
+// update queues one.
+void createApplyTrigger(Connection& conn, const QString& source) {
+    const QString name = applyTrigger(source);
+    conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, source));
+    // The row triggers of the source after an update, but the commit's own call.
+    const QString afterUpdate = QStringLiteral(
+        "t.tgrelid = CAST(? AS regclass) AND NOT t.tgisinternal AND (t.tgtype & 1) = 1 AND (t.tgtype & 2) = 0 "
+        "AND (t.tgtype & 16) = 16 AND t.tgname <> LOWER(?)");
+    const QVariantList values{source, name};
+    const bool everyUpdate =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger t WHERE %1 AND t.tgattr = ''").arg(afterUpdate), values)
+            .toInt()
+        > 0;
+    QStringList columns;
+    if (!everyUpdate) {
+        Query q(conn, QStringLiteral("SELECT DISTINCT a.attname FROM pg_trigger t "
+                                     "CROSS JOIN LATERAL unnest(CAST(t.tgattr AS int2[])) AS k(n) "
+                                     "JOIN pg_attribute a ON a.attrelid = t.tgrelid AND a.attnum = k.n "
+                                     "WHERE %1 ORDER BY a.attname")
+                          .arg(afterUpdate));
+        q.bindAll(values).exec();
+        while (q.next())
+            columns << q.text(0);
+    }
+    const QString update = columns.isEmpty() ? QStringLiteral("UPDATE")
+                                             : QStringLiteral("UPDATE OF ") + columns.join(QStringLiteral(", "));
+    conn.execScript(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR DELETE OR %2 ON %3 "
+                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %4()")
+                        .arg(name, update, source, kApplyFunction));
+}
+
 void createPostgresTriggers(Connection& conn, const KeptTotals& kept) {
     const QString pending = pendingTable(kept);
     conn.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + kPendingSchema);
@@ -270,11 +307,7 @@ void createPostgresTriggers(Connection& conn, const KeptTotals& kept) {
                                    "FOR EACH ROW WHEN ((%4) IS DISTINCT FROM (%5)) EXECUTE FUNCTION %6()")
                         .arg(postgresUpdateTrigger(kept), kept.moving.join(QStringLiteral(", ")), kept.source,
                              before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")), kept.function));
-    // The commit's one call for the source's rows (the function returns at once when nothing waits).
-    conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(applyTrigger(kept.source), kept.source));
-    conn.execScript(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 "
-                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %3()")
-                        .arg(applyTrigger(kept.source), kept.source, kApplyFunction));
+    createApplyTrigger(conn, kept.source);
 }
 
 } // namespace
@@ -299,6 +332,26 @@ void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
     // writes waiting for its commit. Every kept table of the source puts it back.
     if (!conn.isSqlite())
         conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(applyTrigger(kept.source), kept.source));
+}
+
+void refitKeptTotalsCommitCalls(Connection& conn) {
+    if (conn.isSqlite())
+        return;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE n.nspname = ? AND c.relname = 'kept_totals'"),
+                    {kPendingSchema})
+            .toInt()
+        == 0)
+        return;
+    QStringList sources;
+    {
+        Query q(conn, QStringLiteral("SELECT DISTINCT SourceTable FROM %1 ORDER BY SourceTable").arg(kRegistry));
+        q.exec();
+        while (q.next())
+            sources << q.text(0);
+    }
+    for (const QString& source : sources)
+        createApplyTrigger(conn, source);
 }
 
 void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {

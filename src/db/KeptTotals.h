@@ -58,6 +58,9 @@ struct KeptTotalsTable {
 
 // Creates the triggers anew (dropping what they replace).
 void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
+// PostgreSQL: the commit's call of every source table with kept totals made anew, queued only by
+// the writes that may move them (a schema step; createKeptTotalsTriggers makes it as it goes).
+void refitKeptTotalsCommitCalls(Connection& conn);
 // Drops the triggers, before a bulk load; createKeptTotalsTriggers and fillKeptTotals put them
 // back afterwards and add up the loaded rows once.
 void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);

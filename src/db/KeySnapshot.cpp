@@ -23,7 +23,7 @@ bool isWholeNumber(const QVariant& v) {
 } // namespace
 
 void KeySnapshot::clear() {
-    readAt_.clear();
+    firstUnseenWriter_.clear();
     numeric_ = true;
     ints_.clear();
     texts_.clear();

@@ -39,14 +39,14 @@ public:
     // A key as text: the form ticks and edits are kept by.
     static QString keyText(const QVariant& key) { return key.toString(); }
 
-    // PostgreSQL: the server's snapshot the keys were read in (pg_current_snapshot() as text), so
-    // that an action can tell a row written since the query from one as the query found it where
-    // no version of the row was read (WrittenSinceColumn). Empty where versions were read.
-    const QString& readAt() const { return readAt_; }
-    void setReadAt(const QString& snapshot) { readAt_ = snapshot; }
+    // PostgreSQL: the first transaction whose writes the keys' read may not have seen (as text,
+    // FirstUnseenWriter), so that an action can tell a row written since the query from one as
+    // the query found it where no version of the row was read (WrittenSinceColumn).
+    const QString& firstUnseenWriter() const { return firstUnseenWriter_; }
+    void setFirstUnseenWriter(const QString& transaction) { firstUnseenWriter_ = transaction; }
 
 private:
-    QString readAt_;
+    QString firstUnseenWriter_;
     bool numeric_ = true;
     std::vector<qint64> ints_;
     QStringList texts_;

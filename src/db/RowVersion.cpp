@@ -1,5 +1,7 @@
 #include "db/RowVersion.h"
 
+#include <algorithm>
+
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/KeyArray.h"
@@ -88,22 +90,43 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
     return rows;
 }
 
+namespace {
+
+// A transaction id of 32 bits (`xid`, an expression) as a full one: placed in the epoch of `newest`
+// (a full id no transaction has reached yet), one epoch back where it would lie ahead of it. A
+// writer or running transaction is never two billion transactions old: the server freezes rows
+// long before.
+QString fullTransactionId(const QString& xid, const QString& newest) {
+    return QStringLiteral("(%2 - MOD(MOD(%2, 4294967296) - CAST(CAST(%1 AS TEXT) AS BIGINT) + 4294967296, 4294967296))")
+        .arg(xid, newest);
+}
+
+} // namespace
+
+QString FirstUnseenWriter(Connection& conn) {
+    // The next transaction id first: a transaction given its id after it is later still.
+    const QString next = conn.scalar(QStringLiteral("SELECT CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT)")).toString();
+    // Then every transaction writing in this database: those still running when the snapshot is
+    // taken had their id already or get a later one. Sessions of another login whose transactions
+    // this one may not see leave the oldest running transaction of the whole server instead.
+    const QString nextId = QStringLiteral("CAST(? AS BIGINT)");
+    Query q(conn, QStringLiteral("SELECT MIN(%1), COUNT(*) FILTER (WHERE state IS NULL AND backend_type = 'client backend'), "
+                                 "CAST(CAST(pg_snapshot_xmin(pg_current_snapshot()) AS TEXT) AS BIGINT) "
+                                 "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()")
+                      .arg(fullTransactionId(QStringLiteral("backend_xid"), nextId)));
+    q.bindAll({next, next}).exec();
+    if (!q.next())
+        return next;
+    if (q.integer(1) > 0)
+        return q.text(2);
+    return q.value(0).isNull() ? next : QString::number(std::min(q.value(0).toLongLong(), next.toLongLong()));
+}
+
 QString WrittenSinceColumn() {
-    // The row's writer (xmin, 32 bits) as a full transaction id: placed in the epoch of the newest
-    // transaction, one epoch back where it would lie ahead of it (a writer is never two billion
-    // transactions old: the server freezes its rows long before). It counts as written since
-    // when it is not older than every transaction the snapshot saw unfinished: one that finished
-    // before the snapshot but after such a one began counts too, as a savepoint's writes (whose
-    // own transaction ids the snapshot does not list) must.
-    static const QString sql = [] {
-        const QString newest = QStringLiteral("CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT)");
-        const QString writer = QStringLiteral("(%1 - MOD(MOD(%1, 4294967296) - CAST(CAST(xmin AS TEXT) AS BIGINT) + 4294967296, "
-                                              "4294967296))")
-                                   .arg(newest);
-        return QStringLiteral("CASE WHEN %1 >= CAST(CAST(pg_snapshot_xmin(CAST(? AS pg_snapshot)) AS TEXT) AS BIGINT) "
-                              "THEN 1 ELSE 0 END")
-            .arg(writer);
-    }();
+    static const QString sql =
+        QStringLiteral("CASE WHEN %1 >= CAST(? AS BIGINT) THEN 1 ELSE 0 END")
+            .arg(fullTransactionId(QStringLiteral("xmin"),
+                                   QStringLiteral("CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT)")));
     return sql;
 }
 

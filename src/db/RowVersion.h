@@ -42,11 +42,13 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
                                              const QVariantList& keys, const QStringList& columns,
                                              const QVariantList& columnValues = {});
 
-// PostgreSQL: a column of lockAndReadRows, 1 when the row may have been written since the server's
-// snapshot `?` (pg_current_snapshot() as text, bound: KeySnapshot::readAt) was taken, else 0: its
-// last writer (xmin) was unfinished or not yet begun then. A row only locked since keeps its
-// writer; a row written by a transaction that finished just before the snapshot, while an older
-// one was still writing, counts as written since (never the other way round).
+// PostgreSQL, before a read transaction takes its snapshot: the first transaction (its full id,
+// as text) whose writes the read may not see. Every transaction of this database still running
+// then, and any begun later, is as late or later; one that finished before the snapshot but
+// after that one began is too (never the other way round), so a row it wrote counts as changed.
+QString FirstUnseenWriter(Connection& conn);
+// PostgreSQL: a column of lockAndReadRows, 1 when the row's last writer (xmin) is the transaction
+// `?` (FirstUnseenWriter, bound) or a later one, else 0. A row only locked since keeps its writer.
 QString WrittenSinceColumn();
 
 // An existing row as an editor loaded it: where it is (table and key column are the caller's own

@@ -153,7 +153,8 @@ inline constexpr int kHeapOnlyUpdatesVersion = 57;
 // their key (documents::totals::kCustomerExtremesByKeyVersion).
 // Version 59: (its step comes with the rankings' kept totals).
 // Version 60: a member's first and last order of a month found along his code and date
-// (documents::totals::kCustomerMonthsByDateVersion).
+// (documents::totals::kCustomerMonthsByDateVersion); on PostgreSQL an update of columns no kept
+// totals follow queues no call at the commit (db::refitKeptTotalsCommitCalls).
 inline constexpr int kSchemaVersion = 60;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,

@@ -329,7 +329,8 @@ QVariantList ListModel::snapshotParams() const {
 // The snapshot read in the background on PostgreSQL reads no versions: a version is in no index
 // a list reads its keys from (an update of a document would then never be heap-only), so reading
 // them took every row from the table, three times as long as the keys alone. The keys carry
-// the server's snapshot instead (KeySnapshot::readAt), which tells an action a row written since.
+// the first transaction whose writes they may not show instead (KeySnapshot::firstUnseenWriter),
+// which tells an action a row written since.
 bool ListModel::snapshotVersions(bool inBackground) const {
     return !versionField().isEmpty() && (!inBackground || connection().isSqlite());
 }
@@ -1104,7 +1105,7 @@ std::optional<ListRow> ListModel::rowAt(int row) const {
     out.key = snapshot_.key(row);
     out.version = snapshot_.version(row);
     if (out.version == db::KeySnapshot::kNoVersion)
-        out.since = snapshot_.readAt();
+        out.since = snapshot_.firstUnseenWriter();
     const auto page = pages_.constFind(row / kPageSize);
     if (!codeField_.isEmpty() && page != pages_.constEnd() && row % kPageSize < page->rows.size()) {
         const int at = fieldIndex_.value(codeField_.toLower(), -1);

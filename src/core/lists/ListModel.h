@@ -129,8 +129,9 @@ struct ListRow {
     QVariant key;
     QString code;
     qint64 version = db::KeySnapshot::kNoVersion;
-    // Without a version: the server's snapshot its key was read in (KeySnapshot::readAt), where
-    // the list read none; a row written since then has changed since the query.
+    // Without a version (where the list read none): the first transaction whose writes the list's
+    // read of its key may not have seen (KeySnapshot::firstUnseenWriter); a row written by it or
+    // a later one has changed since the query.
     QString since;
     qsizetype position = -1;
 };

@@ -331,7 +331,10 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts},
             {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates},
             {kCustomerExtremesByKeyVersion, &rewriteCustomerTotalTriggers},
-            {kCustomerMonthsByDateVersion, &findCustomerMonthsByDate}};
+            {kCustomerMonthsByDateVersion, [](db::Connection& conn) {
+                 findCustomerMonthsByDate(conn);
+                 db::refitKeptTotalsCommitCalls(conn);
+             }}};
 }
 
 } // namespace rental::server
