@@ -151,7 +151,11 @@ inline constexpr int kKeysInDateOrderVersion = 55;
 inline constexpr int kHeapOnlyUpdatesVersion = 57;
 // Version 58: the commit finds the customers' totals rows whose first or last date went along
 // their key (documents::totals::kCustomerExtremesByKeyVersion).
-inline constexpr int kSchemaVersion = 58;
+// Version 59: the documents' totals per month, text kind (purpose, information source, introducer),
+// kind, void or not, store and text, kept by triggers, and the orders' totals per car keep the
+// reservations too (租赁排行榜, 预约排行榜 and 介绍统计 by those texts, 预约排行榜 by car add up a
+// period's whole months).
+inline constexpr int kSchemaVersion = 59;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
