@@ -146,11 +146,13 @@ void createTextTotals(db::Connection& conn) {
     QStringList columns;
     for (const QString& s : TextTotalSums())
         columns << s + (textAmounts().contains(s) ? u" {money} NOT NULL DEFAULT 0"_s : u" BIGINT NOT NULL DEFAULT 0"_s);
-    // Keyed by the text kind and the month first: a period's months of one kind are one range of it.
+    // Keyed by the text kind and the month first: a period's months of one kind are one range of it;
+    // on SQLite without a rowid (the key is the table and holds the sums).
     conn.execScript(db::translateTypeTokens(
         u"CREATE TABLE IF NOT EXISTS CarRepInfoTexts (KeyKind INTEGER NOT NULL, CarMonth INTEGER NOT NULL, "
         "FixType INTEGER NOT NULL, Voided INTEGER NOT NULL, DepartID INTEGER NOT NULL, Text {text} NOT NULL, "_s
-            + columns.join(u", "_s) + u", PRIMARY KEY (%1))"_s.arg(textKeys().join(u", "_s)),
+            + columns.join(u", "_s)
+            + u", PRIMARY KEY (%1))%2"_s.arg(textKeys().join(u", "_s), conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, textTotals());
     QStringList sums;
