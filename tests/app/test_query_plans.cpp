@@ -1191,14 +1191,15 @@ TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
     });
 }
 
-// 租赁分析 over a year by month, store, salesman and driver adds up the kept day totals, by car the
-// cars' month totals: the period's days (months) of one kind of key are one range of their key,
-// and no document is read.
+// 租赁分析 over a year by month, store, purpose, source, introducer, salesman and driver adds up the
+// kept day totals, by car the cars' month totals: the period's days (months) of one kind of key are
+// one range of their key, and no document is read.
 TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
     forEachSample([&] {
         static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
-        constexpr int byMonth = 0, byStore = 1, byCar = 2, bySalesman = 6, byDriver = 7;
-        for (const int grouping : {byMonth, byStore, byCar, bySalesman, byDriver}) {
+        constexpr int byMonth = 0, byStore = 1, byCar = 2, byPurpose = 3, bySource = 4, byIntroducer = 5,
+                      bySalesman = 6, byDriver = 7;
+        for (const int grouping : {byMonth, byStore, byCar, byPurpose, bySource, byIntroducer, bySalesman, byDriver}) {
             SCOPED_TRACE(grouping);
             int kept = 0;
             for (const RanStatement& s : analysisStatements<documents::TFrmZulinYingyeFx>(grouping)) {

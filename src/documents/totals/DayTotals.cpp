@@ -30,6 +30,8 @@ const QStringList& daySums() {
     return s;
 }
 
+const TextKind kDayTextKinds[] = {TextPurpose, TextInfoSource, TextIntroducer};
+
 // Every key the document `row` adds to, one SELECT each (`from` names the documents when `row` is
 // their alias, `where` what they must be besides, or is empty), `select` making its columns of the
 // key's kind, store, group key and twice the share. The second slot of a pair counts only for
@@ -55,6 +57,10 @@ QString dayKeySelects(const QString& row, const QString& from, const QString& wh
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
             add(DayPersonKey(r.role), u"0"_s, share.person, share.twiceShare, share.counts);
         }
+    for (const TextKind kind : kDayTextKinds) {
+        const QString text = row + u'.' + TextKindColumn(kind);
+        add(DayTextKey(kind), u"0"_s, text, u"2"_s, u"TRIM(COALESCE(%1, '')) <> ''"_s.arg(text));
+    }
     return selects.join(u" UNION ALL "_s);
 }
 
@@ -97,6 +103,10 @@ const db::KeptTotals& dayTotals() {
         for (const QString& column : VisitSlotColumns()) {
             moving << column;
             changes << u"%1."_s + column;
+        }
+        for (const TextKind kind : kDayTextKinds) {
+            moving << TextKindColumn(kind);
+            changes << u"%1."_s + TextKindColumn(kind);
         }
         return db::KeptTotals{u"CarRepInfo"_s,
                               u"CarRepInfoDays"_s,
@@ -190,6 +200,10 @@ QString CarMonthSumColumn(int day) {
 
 DayTotalKey DayPersonKey(VisitRole role) {
     return role == VisitDriver ? DayDriver : DaySalesman;
+}
+
+DayTotalKey DayTextKey(TextKind kind) {
+    return static_cast<DayTotalKey>(DayPurpose + kind);
 }
 
 int CarDayOf(const QDate& day) {

@@ -336,6 +336,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kTextTotalsVersion, [](db::Connection& conn) {
                  upgradeToReservationCarTotals(conn);
                  createTextTotals(conn);
+                 createDayTotals(conn);
              }}};
 }
 
