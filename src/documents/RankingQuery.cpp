@@ -188,17 +188,6 @@ documents::totals::VisitRole keptRole(OrderGrouping grouping) {
     return grouping == OrderGrouping::Driver ? documents::totals::VisitDriver : documents::totals::VisitSalesman;
 }
 
-documents::totals::TextKind keptTextKind(OrderGrouping grouping) {
-    switch (grouping) {
-    case OrderGrouping::Purpose:
-        return documents::totals::TextPurpose;
-    case OrderGrouping::InfoSource:
-        return documents::totals::TextInfoSource;
-    default:
-        return documents::totals::TextIntroducer;
-    }
-}
-
 // The table of a kept grouping's totals (alias t), its key there, what the rows are grouped by and
 // which of the table's rows it reads ("t.Role = ? AND ", with its value; empty: every row).
 struct KeptGroups {
@@ -220,7 +209,7 @@ KeptGroups keptGroupsOf(OrderGrouping grouping) {
     case OrderGrouping::InfoSource:
     case OrderGrouping::Introducer:
         return {u"CarRepInfoTexts"_s, u"t.Text"_s, u"t.Text"_s,
-                {u"t.KeyKind = ? AND "_s, {static_cast<int>(keptTextKind(grouping))}}};
+                {u"t.KeyKind = ? AND "_s, {static_cast<int>(*KeptTextKind(grouping))}}};
     case OrderGrouping::Salesman:
     case OrderGrouping::Driver:
         break;
@@ -289,8 +278,8 @@ std::optional<SqlPart> keptAndPartMonths(OrderGrouping grouping, const QVector<O
 }
 
 // The reservations' sums ahead per group as the kept rows hold them (the documents' month totals,
-// the cars', the texts', the persons'): the valid and the cancelled ones by the kept void state, the time and uses of the
-// valid ones, the amounts of all.
+// the cars', the texts', the persons'): the valid and the cancelled ones by the kept void state,
+// the time and uses of the valid ones, the amounts of all.
 QVector<OrderSum> keptReservationColumns() {
     const auto ofValid = [](const QString& column) {
         return u"CASE WHEN t.Voided = 0 THEN t.%1 ELSE 0 END"_s.arg(column);
@@ -400,6 +389,19 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
                                  GroupedOrderSums(grouping, {}, rankingRowSums(), conditions,
                                                   AnalysedDocuments::RentalOrders, sqlite),
                                  rentalSums(), RentalRankingOrderField(measure));
+}
+
+std::optional<documents::totals::TextKind> KeptTextKind(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::Purpose:
+        return documents::totals::TextPurpose;
+    case OrderGrouping::InfoSource:
+        return documents::totals::TextInfoSource;
+    case OrderGrouping::Introducer:
+        return documents::totals::TextIntroducer;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool RankingKeepsGrouping(OrderGrouping grouping) {

@@ -2,6 +2,7 @@
 
 #include "db/Money.h"
 #include "documents/OrderAnalysis.h"
+#include "documents/totals/TextTotals.h"
 
 #include <QDate>
 #include <QString>
@@ -104,6 +105,10 @@ struct KeptRankingPanel {
 // The panel's documents among the kept totals' rows `t`: of its kinds (the rental orders, with the
 // long-term ones as it asks, or the reservations), void or not as it asks.
 QString KeptPanelDocuments(const KeptRankingPanel& panel, AnalysedDocuments documents, const QString& t = QStringLiteral("t"));
+
+// The kind of text the documents' totals per text (CarRepInfoTexts) and their day totals keep a
+// grouping's groups under: 租赁用途, 信息来源 and 介绍人; none for the other groupings.
+std::optional<documents::totals::TextKind> KeptTextKind(OrderGrouping grouping);
 
 // The groupings whose ranking adds up the whole months of a kept panel's period from the kept
 // totals: every one, 年月 and 门店 from the documents' month totals, 车辆 from the orders' totals per

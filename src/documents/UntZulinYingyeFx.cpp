@@ -134,17 +134,11 @@ std::optional<totals::DayTotalKey> everyStoreKey(OrderGrouping grouping) {
         return totals::DayPersonKey(totals::VisitSalesman);
     case OrderGrouping::Driver:
         return totals::DayPersonKey(totals::VisitDriver);
-    case OrderGrouping::Purpose:
-        return totals::DayTextKey(totals::TextPurpose);
-    case OrderGrouping::InfoSource:
-        return totals::DayTextKey(totals::TextInfoSource);
-    case OrderGrouping::Introducer:
-        return totals::DayTextKey(totals::TextIntroducer);
-    case OrderGrouping::YearMonth:
-    case OrderGrouping::Store:
-    case OrderGrouping::Car:
+    default:
         break;
     }
+    if (const std::optional<totals::TextKind> text = KeptTextKind(grouping))
+        return totals::DayTextKey(*text);
     return std::nullopt;
 }
 

@@ -30,8 +30,6 @@ const QStringList& daySums() {
     return s;
 }
 
-const TextKind kDayTextKinds[] = {TextPurpose, TextInfoSource, TextIntroducer};
-
 // Every key the document `row` adds to, one SELECT each (`from` names the documents when `row` is
 // their alias, `where` what they must be besides, or is empty), `select` making its columns of the
 // key's kind, store, group key and twice the share. The second slot of a pair counts only for
@@ -57,7 +55,7 @@ QString dayKeySelects(const QString& row, const QString& from, const QString& wh
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
             add(DayPersonKey(r.role), u"0"_s, share.person, share.twiceShare, share.counts);
         }
-    for (const TextKind kind : kDayTextKinds) {
+    for (const TextKind kind : kTextKinds) {
         const QString text = row + u'.' + TextKindColumn(kind);
         add(DayTextKey(kind), u"0"_s, text, u"2"_s, u"TRIM(COALESCE(%1, '')) <> ''"_s.arg(text));
     }
@@ -104,7 +102,7 @@ const db::KeptTotals& dayTotals() {
             moving << column;
             changes << u"%1."_s + column;
         }
-        for (const TextKind kind : kDayTextKinds) {
+        for (const TextKind kind : kTextKinds) {
             moving << TextKindColumn(kind);
             changes << u"%1."_s + TextKindColumn(kind);
         }
@@ -203,7 +201,7 @@ DayTotalKey DayPersonKey(VisitRole role) {
 }
 
 DayTotalKey DayTextKey(TextKind kind) {
-    return static_cast<DayTotalKey>(DayPurpose + kind);
+    return static_cast<DayTotalKey>(static_cast<int>(DayPurpose) + static_cast<int>(kind));
 }
 
 int CarDayOf(const QDate& day) {

@@ -67,8 +67,6 @@ QString groupingText(const QString& text) {
     return u"TRIM(COALESCE(%1, '')) <> ''"_s.arg(text);
 }
 
-const TextKind kTextKinds[] = {TextPurpose, TextInfoSource, TextIntroducer};
-
 // What the trigger's row (NEW or OLD) adds: its texts made rows first, the values written once
 // over them (SQLite compiles a trigger with every statement that fires it).
 QString textTriggerRows(const QString& row, const QString& sign) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace db {
 class Connection;
 }
@@ -19,6 +21,7 @@ enum TextKind : int {
     TextInfoSource = 1, // 信息来源: InfoCome
     TextIntroducer = 2, // 介绍人: JieshaoPenson
 };
+inline constexpr std::array<TextKind, 3> kTextKinds{TextPurpose, TextInfoSource, TextIntroducer};
 
 // The rental orders, long-term orders and reservations per month of the document date, text kind,
 // kind, void or not, store and text: their count and sums (CarRepInfoTexts: KeyKind (TextKind),
