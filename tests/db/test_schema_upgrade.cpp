@@ -732,13 +732,14 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarOrderTotalsFillsThemFromTheOrders
                                 documents::totals::kCarOrderTotalsVersion);
     // Each kept row: the car's key, kind, void or not, the count and the receivable.
     const auto rows = [&] {
-        db::Query q(conn(), u"SELECT Car, FixType, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders WHERE CarMonth = 202611 "
-                            "AND Docs <> 0 ORDER BY Car, FixType, Voided"_s);
+        db::Query q(conn(), u"SELECT Car, FixType, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders "
+                            "WHERE CarMonth = 202611 AND Docs <> 0 ORDER BY Car, FixType, Voided"_s);
         q.exec();
         QStringList out;
         while (q.next())
-            out << u"%1 %2 %3 %4 %5"_s.arg(q.text(u"Car"_s), q.value(u"FixType"_s).toString(), q.value(u"Voided"_s).toString(),
-                                           q.value(u"Docs"_s).toString(), q.money(u"SumMoneys"_s).value_or(Money()).toText2());
+            out << u"%1 %2 %3 %4 %5"_s.arg(q.text(u"Car"_s), q.value(u"FixType"_s).toString(),
+                                           q.value(u"Voided"_s).toString(), q.value(u"Docs"_s).toString(),
+                                           q.money(u"SumMoneys"_s).value_or(Money()).toText2());
         return out;
     };
     EXPECT_EQ(rows(), (QStringList{u" 2 0 1 20.00"_s, u"沪A001-轿车 0 0 1 100.00"_s, u"沪A001-轿车 0 1 1 7.00"_s,

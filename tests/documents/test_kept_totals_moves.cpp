@@ -1,7 +1,8 @@
 // The kept totals follow each kind of change to a document on its own, made through the program's
 // own write paths: each key of a document moved alone (store, date within its month and to another
 // month, plate, car name, salesman, second salesman, driver, customer code, name, phone, type,
-// purpose, information source, introducer), a reservation's rental amount, the void and its reversal, the delete, a receipt, a refund, a void paying back what was collected,
+// purpose, information source, introducer), a reservation's rental amount, the void and its
+// reversal, the delete, a receipt, a refund, a void paying back what was collected,
 // the deposit taken and paid back, the settlement, a cost, the pickup, the audit, the print, the
 // return visit and a customer's code renamed. After each change every kept table must equal the
 // fresh sum of the documents and the ledger (KeptTotalsFresh.h).

@@ -56,19 +56,22 @@ protected:
         shared_ = add(april, store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s},
                                        {u"DaijiaMan2"_s, u"D2"_s}, {u"SumMoneys"_s, u"100.5"_s}, {u"CBSumMoney"_s, 20},
                                        {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SumShoukMoney"_s, 50},
-                                       Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
+                                       Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s),
+                                       Introducer(u"老陈"_s)});
         // A code with blanks around it, the second slot empty.
         trimmed_ = add(april.addDays(15), store2_, {{u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
                                                     {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80},
                                                     {u"CBSumMoney"_s, 30}, {u"UsCarDay"_s, 2}, Car(u"京A001"_s),
-                                                    Named(u"秦EV"_s), Purpose(u" 商务 "_s), Source(u""_s), Introducer(u"老陈"_s)});
+                                                    Named(u"秦EV"_s), Purpose(u" 商务 "_s), Source(u""_s),
+                                                    Introducer(u"老陈"_s)});
         // A long-term order.
         longTerm_ = add(may.addDays(-7), store1_, {{u"FixType"_s, 2}, {u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 300},
                                                    {u"CBSumMoney"_s, 100}, {u"UsCarHour"_s, 5}, Car(u"京A002 "_s),
                                                    Named(u" 汉 "_s), Purpose(u"旅游"_s), Source(u" "_s)});
         // The same salesman in both slots, void.
         add(may, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999},
-                           {u"CBSumMoney"_s, 9}, Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
+                           {u"CBSumMoney"_s, 9}, Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s),
+                           Introducer(u"老陈"_s)});
         // Without a store, or in a store the operator does not see.
         add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}, Car(u"京A001"_s),
                                            Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
@@ -87,9 +90,12 @@ protected:
         add(june, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, {u"UsCarNumber"_s, 2},
                             Car(u"京A002 "_s), Named(u" 汉 "_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
         // Outside the period, and without a date.
-        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
-        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
-        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s),
+                                          Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s),
+                                          Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s), Source(u"网络"_s),
+                               Introducer(u"老陈"_s)});
     }
 
     // The ranking as the form runs it: over the kept totals where its panel allows.
@@ -205,11 +211,14 @@ TEST_F(KeptRankingDbTest, TextsHaveTheFiguresOfTheRules) {
         return rows;
     };
     // 商务: the shared order and March's, (140.5 - 30) / 140.5.
-    EXPECT_EQ(rowsBy(OrderGrouping::Purpose), (QStringList{u"旅游|1|300.00|100.00|66.67"_s, u"商务|2|140.50|30.00|78.65"_s,
+    EXPECT_EQ(rowsBy(OrderGrouping::Purpose), (QStringList{u"旅游|1|300.00|100.00|66.67"_s,
+                                                         u"商务|2|140.50|30.00|78.65"_s,
                                                          u" 商务 |1|80.00|30.00|62.50"_s}));
-    EXPECT_EQ(rowsBy(OrderGrouping::InfoSource), (QStringList{u"网络|2|160.50|80.00|50.16"_s, u"电话|1|10.00|0.00|100.00"_s}));
+    EXPECT_EQ(rowsBy(OrderGrouping::InfoSource),
+              (QStringList{u"网络|2|160.50|80.00|50.16"_s, u"电话|1|10.00|0.00|100.00"_s}));
     // 老陈: the shared order, the padded salesman's and June's.
-    EXPECT_EQ(rowsBy(OrderGrouping::Introducer), (QStringList{u"老陈|3|240.50|110.00|54.26"_s, u"小王|1|40.00|10.00|75.00"_s}));
+    EXPECT_EQ(rowsBy(OrderGrouping::Introducer),
+              (QStringList{u"老陈|3|240.50|110.00|54.26"_s, u"小王|1|40.00|10.00|75.00"_s}));
 }
 
 // A panel that asks what the totals do not hold keeps the statement: a plate, an other field, a

@@ -495,8 +495,9 @@ TEST_F(RankingReportsDbTest, IntroducersGiveByTheirKeptTotalsWhatTheirDocumentsG
             for (const Filter& f : filters) {
                 const QDate from = period.first;
                 const QDate to = period.second;
-                SCOPED_TRACE(u"%1: %2 to %3, %4 store %5 long-term %6"_s.arg(QString::fromLatin1(when), from.toString(Qt::ISODate),
-                                                                          to.toString(Qt::ISODate), f.operatorId)
+                SCOPED_TRACE(u"%1: %2 to %3, %4 store %5 long-term %6"_s
+                                 .arg(QString::fromLatin1(when), from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                                      f.operatorId)
                                  .arg(f.store)
                                  .arg(f.longTerm)
                                  .toStdString());

@@ -1,8 +1,9 @@
 // The reservation ranking over the kept totals: the whole months of a period added up from the
 // persons' totals (业务员, 代驾员), the documents' month totals (年月, 门店), the totals per car (车辆)
-// and per text (租赁用途, 信息来源, 介绍人), the part months at either end from the reservations. After each kind of change of a reservation the ranking by
-// person has the figures a plain sum of the reservations gives, and every kept grouping the rows,
-// order and figures of the statement over the reservations.
+// and per text (租赁用途, 信息来源, 介绍人), the part months at either end from the reservations.
+// After each kind of change of a reservation the ranking by person has the figures a plain sum of
+// the reservations gives, and every grouping the rows, order and figures of the statement over the
+// reservations.
 
 #include "rental/KeptPanelTestSupport.h"
 

@@ -100,8 +100,9 @@ const db::KeptTotals& carOrderTotals() {
 } // namespace
 
 const QStringList& CarOrderTotalSums() {
-    static const QStringList sums = columnSums()
-                                  + QStringList{u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s, kRentalAmount};
+    static const QStringList sums =
+        columnSums()
+        + QStringList{u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s, kRentalAmount};
     return sums;
 }
 

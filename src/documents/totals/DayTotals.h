@@ -34,15 +34,15 @@ enum DayTotalKey : int {
 // per purpose, information source and introducer, of every store together (CarRepInfoDays: KeyKind
 // (DayTotalKey), CarDay = year * 10000 + month * 100 + day, DepartID, FixType, Voided 1 or 0,
 // GroupKey; Shares, SumMoneys, each twice: the persons' with twice their share as
-// reports::figures::SharesOfPair gives it, a document as a whole 2). So 租赁分析 and 预约分析 by
-// month, store, salesman, driver, purpose, source or introducer add up kept rows of the period's
-// days instead of every document, by person or text while the store filter leaves none of the
-// period's documents out (a person's or an introducer's rows per store would be about as many as
-// his documents, and each would cost every save of a document more). Documents without a date or a store are not kept (the
-// login's store filter leaves them out). Triggers keep the totals with every write of a document
-// (db/KeptTotals.h). Creates the table when missing and the triggers, and fills the totals from
-// the documents as they are: a new database's seed and the step of kDayTotalsVersion; safe to run
-// again.
+// reports::figures::SharesOfPair gives it, a document as a whole 2). So 租赁分析 and 预约分析 by month,
+// store, salesman, driver, purpose, source or introducer add up kept rows of the period's days
+// instead of every document, by person or text while the store filter leaves none of the period's
+// documents out (a person's or an introducer's rows per store would be about as many as his
+// documents, and each would cost every save of a document more). Documents without a date or a
+// store are not kept (the login's store filter leaves them out). Triggers keep the totals with
+// every write of a document (db/KeptTotals.h). Creates the table when missing and the triggers, and
+// fills the totals from the documents as they are: a new database's seed and the step of
+// kDayTotalsVersion; safe to run again.
 void createDayTotals(db::Connection& conn);
 
 // createDayTotals keeps with them the same documents' count and receivable per month of the document date, kind, void

@@ -151,7 +151,8 @@ QString KeptDatedDocument(const QString& row) {
 }
 
 QString ReservationRentalAmount(const QString& row) {
-    return u"(CASE WHEN %1.FixType = %2 THEN COALESCE(%1.ZujinMoneys, 0) ELSE 0 END)"_s.arg(row, QString::number(kReservationKind));
+    return u"(CASE WHEN %1.FixType = %2 THEN COALESCE(%1.ZujinMoneys, 0) ELSE 0 END)"_s.arg(
+        row, QString::number(kReservationKind));
 }
 
 const QStringList& PersonTotalSums() {

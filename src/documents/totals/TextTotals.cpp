@@ -150,7 +150,8 @@ void createTextTotals(db::Connection& conn) {
         u"CREATE TABLE IF NOT EXISTS CarRepInfoTexts (KeyKind INTEGER NOT NULL, CarMonth INTEGER NOT NULL, "
         "FixType INTEGER NOT NULL, Voided INTEGER NOT NULL, DepartID INTEGER NOT NULL, Text {text} NOT NULL, "_s
             + columns.join(u", "_s)
-            + u", PRIMARY KEY (%1))%2"_s.arg(textKeys().join(u", "_s), conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
+            + u", PRIMARY KEY (%1))%2"_s.arg(textKeys().join(u", "_s),
+                                             conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, textTotals());
     QStringList sums;

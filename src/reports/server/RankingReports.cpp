@@ -1452,9 +1452,10 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     if (whole.any()) {
         const Sql stores = storeScope(conn, storeId, operatorId, u"t.DepartID"_s);
         addKeptGroupFigures(conn, board, keptIntroducers(), whole, stores, withLongTerm, true);
-        addFirstAndLastIntroducerDates(conn, board, whole, stores, withLongTerm, [&](const QDate& begin, const QDate& end) {
-            return ordersWhere(withLongTerm, scopeOf(0, begin, end));
-        });
+        addFirstAndLastIntroducerDates(conn, board, whole, stores, withLongTerm,
+                                       [&](const QDate& begin, const QDate& end) {
+                                           return ordersWhere(withLongTerm, scopeOf(0, begin, end));
+                                       });
     }
     const QVector<Figure> orderFigures = personOrderFigures();
     const FigureSlots orderSet = slotsOf(orderFigures);
