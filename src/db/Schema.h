@@ -151,7 +151,11 @@ inline constexpr int kKeysInDateOrderVersion = 55;
 inline constexpr int kHeapOnlyUpdatesVersion = 57;
 // Version 58: the commit finds the customers' totals rows whose first or last date went along
 // their key (documents::totals::kCustomerExtremesByKeyVersion).
-// Version 59: (its step comes with the rankings' kept totals).
+// Version 59: the documents' totals per month, text kind (purpose, information source, introducer),
+// kind, void or not, store and text, kept by triggers, the orders' totals per car keep the
+// reservations too, and the day totals the documents per text of every store (租赁排行榜, 预约排行榜
+// and 介绍统计 by those texts, 预约排行榜 by car add up a period's whole months, 租赁分析 and 预约分析
+// by text its days).
 // Version 60: a member's first and last order of a month found along his code and date
 // (documents::totals::kCustomerMonthsByDateVersion); on PostgreSQL an update of columns no kept
 // totals follow queues no call at the commit (db::refitKeptTotalsCommitCalls).

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "documents/server/Figures.h"
 #include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/TextTotals.h"
 #include "documents/totals/VisitTotals.h"
 
 #include <array>
@@ -187,11 +188,13 @@ documents::totals::VisitRole keptRole(OrderGrouping grouping) {
     return grouping == OrderGrouping::Driver ? documents::totals::VisitDriver : documents::totals::VisitSalesman;
 }
 
-// The table of a kept grouping's totals (alias t), its key there and what the rows are grouped by.
+// The table of a kept grouping's totals (alias t), its key there, what the rows are grouped by and
+// which of the table's rows it reads ("t.Role = ? AND ", with its value; empty: every row).
 struct KeptGroups {
     QString table;
     QString key;
     QString groupBy;
+    SqlPart rowsOf = {};
 };
 
 KeptGroups keptGroupsOf(OrderGrouping grouping) {
@@ -202,9 +205,17 @@ KeptGroups keptGroupsOf(OrderGrouping grouping) {
         return {u"CarRepInfoMonth"_s, u"t.DepartID"_s, u"t.DepartID"_s};
     case OrderGrouping::Car:
         return {u"CarRepInfoCarOrders"_s, documents::totals::CarOrderGroupKey(u"t"_s), u"t.Car"_s};
-    default:
-        return {u"CarRepInfoPersons"_s, u"t.Person"_s, u"t.Person"_s};
+    case OrderGrouping::Purpose:
+    case OrderGrouping::InfoSource:
+    case OrderGrouping::Introducer:
+        return {u"CarRepInfoTexts"_s, u"t.Text"_s, u"t.Text"_s,
+                {u"t.KeyKind = ? AND "_s, {static_cast<int>(*KeptTextKind(grouping))}}};
+    case OrderGrouping::Salesman:
+    case OrderGrouping::Driver:
+        break;
     }
+    return {u"CarRepInfoPersons"_s, u"t.Person"_s, u"t.Person"_s,
+            {u"t.Role = ? AND "_s, {static_cast<int>(keptRole(grouping))}}};
 }
 
 // The cars' kept rows on SQLite: the cars one after another along the totals' key, which they
@@ -226,9 +237,9 @@ QVector<OrderSum> keptColumnsNamed(const QStringList& columns) {
 }
 
 // The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and each of `kept`, its
-// expression over the kept row t summed): the months' totals by month or store, the cars' by car;
-// the persons' by person, which hold twice each share and are halved here, so that their share
-// reads as a whole row's.
+// expression over the kept row t summed): the months' totals by month or store, the cars' by car,
+// the texts' by purpose, information source or introducer; the persons' by person, which hold twice
+// each share and are halved here, so that their share reads as a whole row's.
 SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole,
                       const QVector<OrderSum>& kept, AnalysedDocuments documents, bool sqlite) {
     const bool person = IsPersonGrouping(grouping);
@@ -240,11 +251,9 @@ SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, con
     const SqlPart rows = keptOrders(panel, whole, documents);
     if (sqlite && grouping == OrderGrouping::Car)
         return carsAlongTheirKey(sql, rows);
-    if (!person)
-        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + rows.sql + u" GROUP BY "_s + groups.groupBy,
-                rows.params};
-    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + rows.sql + u" GROUP BY "_s + groups.groupBy,
-            QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + rows.params};
+    return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + groups.rowsOf.sql + rows.sql + u" GROUP BY "_s
+                + groups.groupBy,
+            groups.rowsOf.params + rows.params};
 }
 
 // The panel's documents as GroupedOrderSums gives them (`sums` summed per group): the whole months of
@@ -269,8 +278,8 @@ std::optional<SqlPart> keptAndPartMonths(OrderGrouping grouping, const QVector<O
 }
 
 // The reservations' sums ahead per group as the kept rows hold them (the documents' month totals,
-// the persons'): the valid and the cancelled ones by the kept void state, the time and uses of the
-// valid ones, the amounts of all.
+// the cars', the texts', the persons'): the valid and the cancelled ones by the kept void state,
+// the time and uses of the valid ones, the amounts of all.
 QVector<OrderSum> keptReservationColumns() {
     const auto ofValid = [](const QString& column) {
         return u"CASE WHEN t.Voided = 0 THEN t.%1 ELSE 0 END"_s.arg(column);
@@ -382,9 +391,21 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
                                  rentalSums(), RentalRankingOrderField(measure));
 }
 
+std::optional<documents::totals::TextKind> KeptTextKind(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::Purpose:
+        return documents::totals::TextPurpose;
+    case OrderGrouping::InfoSource:
+        return documents::totals::TextInfoSource;
+    case OrderGrouping::Introducer:
+        return documents::totals::TextIntroducer;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool RankingKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
-        || IsPersonGrouping(grouping);
+    return AllGroupings().contains(grouping);
 }
 
 std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
@@ -434,7 +455,7 @@ SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const S
 }
 
 bool ReservationRankingKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
+    return AllGroupings().contains(grouping);
 }
 
 std::optional<SqlPart> KeptReservationRankingStatement(OrderGrouping grouping, int measure,

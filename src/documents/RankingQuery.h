@@ -2,6 +2,7 @@
 
 #include "db/Money.h"
 #include "documents/OrderAnalysis.h"
+#include "documents/totals/TextTotals.h"
 
 #include <QDate>
 #include <QString>
@@ -105,16 +106,20 @@ struct KeptRankingPanel {
 // long-term ones as it asks, or the reservations), void or not as it asks.
 QString KeptPanelDocuments(const KeptRankingPanel& panel, AnalysedDocuments documents, const QString& t = QStringLiteral("t"));
 
+// The kind of text the documents' totals per text (CarRepInfoTexts) and their day totals keep a
+// grouping's groups under: 租赁用途, 信息来源 and 介绍人; none for the other groupings.
+std::optional<documents::totals::TextKind> KeptTextKind(OrderGrouping grouping);
+
 // The groupings whose ranking adds up the whole months of a kept panel's period from the kept
-// totals: 年月 and 门店 from the documents' month totals, 车辆 from the orders' totals per car,
-// 业务员 and 代驾员 from the persons'.
+// totals: every one, 年月 and 门店 from the documents' month totals, 车辆 from the orders' totals per
+// car, 租赁用途, 信息来源 and 介绍人 from the totals per text, 业务员 and 代驾员 from the persons'.
 bool RankingKeepsGrouping(OrderGrouping grouping);
 
 // The orders of a kept panel as GroupedOrderSums gives them (gk, w2, n and each of `sums`), in
 // several rows per group: the whole months of its period added up from the kept totals, the
-// documents' month totals (年月, 门店), the orders' totals per car (车辆) or the persons' (业务员,
-// 代驾员, each person's whole share), each sum from the kept column of its name; the parts of
-// months at either end from the documents.
+// documents' month totals (年月, 门店), the orders' totals per car (车辆), the totals per text
+// (租赁用途, 信息来源, 介绍人) or the persons' (业务员, 代驾员, each person's whole share), each sum
+// from the kept column of its name; the parts of months at either end from the documents.
 // None when the grouping is not kept or the period holds no whole month.
 std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
                                             const KeptRankingPanel& panel, bool sqlite = false);
@@ -175,8 +180,8 @@ struct ReservationRanking {
 };
 
 // The groupings whose reservation ranking adds up the whole months of a kept panel's period from
-// the kept totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the
-// persons'.
+// the kept totals: every one, as RankingKeepsGrouping's from the same tables (车辆 from the totals
+// per car, which keep the reservations too).
 bool ReservationRankingKeepsGrouping(OrderGrouping grouping);
 
 // The statement of the reservation ranking over a kept panel: the whole months of its period added

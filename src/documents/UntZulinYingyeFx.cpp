@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -125,8 +126,24 @@ SqlPart labelledDays(OrderGrouping grouping, const SqlPart& grouped) {
 
 namespace f = reports::figures;
 
-// The group key of a kept grouping over the day totals' rows `u`: the month, the store or the
-// person.
+// The day totals' kind of key of a grouping kept of every store together: the persons' and the
+// texts'. None for the groupings kept per store (month, store) and the cars (kept by month).
+std::optional<totals::DayTotalKey> everyStoreKey(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::Salesman:
+        return totals::DayPersonKey(totals::VisitSalesman);
+    case OrderGrouping::Driver:
+        return totals::DayPersonKey(totals::VisitDriver);
+    default:
+        break;
+    }
+    if (const std::optional<totals::TextKind> text = KeptTextKind(grouping))
+        return totals::DayTextKey(*text);
+    return std::nullopt;
+}
+
+// The group key of a kept grouping over the day totals' rows `u`: the month, the store, the person
+// or the text.
 QString keptGroupKey(OrderGrouping grouping) {
     switch (grouping) {
     case OrderGrouping::YearMonth:
@@ -158,15 +175,14 @@ SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments document
 
 // The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
 // the documents' of the operator's stores and the chosen one (the login's store filter names the
-// column alone; the totals are the select's one table), or the persons' of every store together.
+// column alone; the totals are the select's one table), or the persons' or texts' of every store
+// together.
 SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents) {
     const QString select = u"SELECT t.GroupKey AS GroupKey, t.CarDay AS CarDay, t.DepartID AS DepartID, "
                            "t.Shares AS Shares, t.SumMoneys AS SumMoneys FROM CarRepInfoDays t WHERE "_s;
     const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
-    if (IsPersonGrouping(grouping)) {
-        const SqlPart rows = keptDays(
-            u"t"_s, totals::DayPersonKey(grouping == OrderGrouping::Driver ? totals::VisitDriver : totals::VisitSalesman),
-            panel, documents);
+    if (const std::optional<totals::DayTotalKey> key = everyStoreKey(grouping)) {
+        const SqlPart rows = keptDays(u"t"_s, *key, panel, documents);
         return {select + rows.sql, rows.params};
     }
     SqlPart perStore = keptDays(u"t"_s, totals::DayDocuments, panel, documents);
@@ -231,8 +247,7 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
 }
 
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
-        || IsPersonGrouping(grouping);
+    return AllGroupings().contains(grouping);
 }
 
 bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& panel, AnalysedDocuments documents) {
@@ -263,8 +278,8 @@ std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, con
                                            + selects.join(u" UNION ALL "_s) + u") u GROUP BY u.gk, u.dd"_s,
                                        params});
     }
-    // The persons are kept of every store together.
-    if (IsPersonGrouping(grouping) && (!everyStore || panel.storeId >= 0))
+    // The persons and texts are kept of every store together.
+    if (everyStoreKey(grouping) && (!everyStore || panel.storeId >= 0))
         return std::nullopt;
     const SqlPart rows = keptRows(grouping, panel, documents);
     const QString key = keptGroupKey(grouping);
@@ -278,9 +293,9 @@ BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping 
                                             const std::optional<KeptRankingPanel>& kept) {
     std::optional<SqlPart> keptStatement;
     if (kept && BusinessAnalysisKeepsGrouping(grouping)) {
-        // The persons and cars of every store together answer a panel whose store filter leaves
-        // none of its documents out.
-        const bool everyStore = (IsPersonGrouping(grouping) || grouping == OrderGrouping::Car) && kept->storeId < 0
+        // The persons, texts and cars of every store together answer a panel whose store filter
+        // leaves none of its documents out.
+        const bool everyStore = (everyStoreKey(grouping) || grouping == OrderGrouping::Car) && kept->storeId < 0
                              && KeptPanelHoldsEveryStore(conn, *kept, documents);
         keptStatement = KeptBusinessAnalysisStatement(grouping, *kept, documents, everyStore);
     }

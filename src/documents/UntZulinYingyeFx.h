@@ -36,9 +36,10 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
                                   AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
 
 // The groupings the business analysis adds up from the documents' kept day totals
-// (documents::totals::createDayTotals): 年月, 门店, 业务员 and 代驾员 by day, 车辆 by month with a
-// column per day (persons and cars of every store together: not with a chosen store, nor when the
-// store filter leaves out a document of the period).
+// (documents::totals::createDayTotals): every one, 年月, 门店, 业务员, 代驾员, 租赁用途, 信息来源 and
+// 介绍人 by day, 车辆 by month with a column per day (persons, texts and cars of every store
+// together: not with a chosen store, nor when the store filter leaves out a document of the
+// period).
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
 
 // Whether the login's store filter of a kept panel leaves none of the documents of its period out
@@ -49,9 +50,9 @@ bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& pane
 // The business analysis' statement over a kept panel (KeptRankingPanelOf): the period's days added
 // up from the kept day totals, with the same rows and figures as BusinessAnalysisStatement over
 // the panel's conditions. `everyStore`: the panel holds every store (KeptPanelHoldsEveryStore), so
-// the persons' and cars' totals, kept of every store together, answer it. None when the grouping
-// is not kept, and by person or car without `everyStore` or with a chosen store, by car also
-// without a whole month.
+// the persons', texts' and cars' totals, kept of every store together, answer it. None when the
+// grouping is not kept, and by person, text or car without `everyStore` or with a chosen store, by
+// car also without a whole month.
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                      AnalysedDocuments documents, bool everyStore);
 

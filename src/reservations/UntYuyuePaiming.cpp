@@ -86,8 +86,8 @@ TFrmYuyuePaiming::TFrmYuyuePaiming(QWidget* parent)
 TFrmYuyuePaiming::~TFrmYuyuePaiming() = default;
 
 void TFrmYuyuePaiming::runQuery() {
-    // The whole months of a period the kept totals can answer are added up from them (by month,
-    // store, salesman or driver).
+    // The whole months of a period the kept totals can answer are added up from them (by every
+    // grouping).
     showRanking(LoadReservationRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix(),
                                        KeptRankingPanelOf(definition(), filterValues(), login())));
 }

@@ -1191,14 +1191,15 @@ TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
     });
 }
 
-// 租赁分析 over a year by month, store, salesman and driver adds up the kept day totals, by car the
-// cars' month totals: the period's days (months) of one kind of key are one range of their key,
-// and no document is read.
+// 租赁分析 over a year by month, store, purpose, source, introducer, salesman and driver adds up the
+// kept day totals, by car the cars' month totals: the period's days (months) of one kind of key are
+// one range of their key, and no document is read.
 TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
     forEachSample([&] {
         static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
-        constexpr int byMonth = 0, byStore = 1, byCar = 2, bySalesman = 6, byDriver = 7;
-        for (const int grouping : {byMonth, byStore, byCar, bySalesman, byDriver}) {
+        constexpr int byMonth = 0, byStore = 1, byCar = 2, byPurpose = 3, bySource = 4, byIntroducer = 5,
+                      bySalesman = 6, byDriver = 7;
+        for (const int grouping : {byMonth, byStore, byCar, byPurpose, bySource, byIntroducer, bySalesman, byDriver}) {
             SCOPED_TRACE(grouping);
             int kept = 0;
             for (const RanStatement& s : analysisStatements<documents::TFrmZulinYingyeFx>(grouping)) {
@@ -1223,13 +1224,15 @@ TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
     });
 }
 
-// 租赁排行榜 and 毛利分析 by car over a year of whole months add up the orders' kept totals per car
-// and read no document; on SQLite car by car, each car's months one range of their key.
+// 租赁排行榜, 预约排行榜 and 毛利分析 by car over a year of whole months add up the documents' kept
+// totals per car and read no document; on SQLite car by car, each car's months one range of their
+// key.
 TEST_F(QueryPlanDbTest, CarAnalysesOfWholeMonths) {
     forEachSample([&] {
         constexpr int byCar = 2;
         const std::pair<const char*, std::function<std::vector<RanStatement>()>> analyses[] = {
             {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
+            {"预约排行榜", [&] { return analysisStatements<reservations::TFrmYuyuePaiming>(byCar); }},
             {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar); }},
         };
         static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
@@ -1252,6 +1255,48 @@ TEST_F(QueryPlanDbTest, CarAnalysesOfWholeMonths) {
             }
             EXPECT_EQ(kept, 1);
         }
+    });
+}
+
+// 租赁排行榜 and 预约排行榜 by purpose, information source and introducer over a year of whole months
+// add up the documents' kept totals per text and read no document; 介绍统计 too, but for the orders
+// of its introducers' first and last months (their first and last dates). The year's months of one
+// kind of text are one range of their key (SQLite; PostgreSQL reads the plan company's few rows
+// whole).
+TEST_F(QueryPlanDbTest, TextRankingsOfWholeMonths) {
+    forEachSample([&] {
+        static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
+        // The statements of `ran` that read the totals per text: along their key, none with the documents.
+        const auto keptTexts = [&](const std::vector<RanStatement>& ran) {
+            int kept = 0;
+            for (const RanStatement& s : ran) {
+                if (!s.sql.contains(u"FROM CarRepInfoTexts t"_s))
+                    continue;
+                ++kept;
+                EXPECT_FALSE(documents.match(s.sql).hasMatch()) << s.sql.toStdString();
+                if (isPostgres())
+                    continue;
+                const QString plan = planOf(s).join(u"\n  "_s);
+                EXPECT_TRUE(plan.contains(u"(KeyKind=? AND CarMonth>? AND CarMonth<?)"_s)) << plan.toStdString();
+            }
+            return kept;
+        };
+        constexpr int byPurpose = 3, bySource = 4, byIntroducer = 5;
+        for (const int grouping : {byPurpose, bySource, byIntroducer}) {
+            SCOPED_TRACE(grouping);
+            for (const std::vector<RanStatement>& ran : {analysisStatements<rental::TFrmZulinPaiming>(grouping),
+                                                         analysisStatements<reservations::TFrmYuyuePaiming>(grouping)}) {
+                for (const RanStatement& s : ran)
+                    EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+                EXPECT_EQ(keptTexts(ran), 1);
+            }
+        }
+        // The orders, the reservations, and the months of the introducers' first and last orders.
+        EXPECT_EQ(keptTexts(statementsOf([&] {
+                      reports::server::P_RepSearch_Jieshao(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {},
+                                                           {}, {}, {}, -1, 0, u"admin"_s);
+                  })),
+                  3);
     });
 }
 
@@ -1324,9 +1369,10 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
                                                      -1, u"admin"_s);
              });
          }},
-        // 租赁排行榜 and 毛利分析: the part month at the start (CarAnalysesOfWholeMonths for the rest).
+        // 租赁排行榜, 预约排行榜 and 毛利分析: the part month at the start (CarAnalysesOfWholeMonths for the
+        // rest).
         {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar, QDate(2024, 1, 15)); }},
-        {"预约排行榜", [&] { return analysisStatements<reservations::TFrmYuyuePaiming>(byCar); }},
+        {"预约排行榜", [&] { return analysisStatements<reservations::TFrmYuyuePaiming>(byCar, QDate(2024, 1, 15)); }},
         {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar, QDate(2024, 1, 15)); }},
     };
     static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);

@@ -171,6 +171,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
                                      u"UPDATE CarRepInfoCarDays SET Docs1 = 0"_s,
                                      u"UPDATE CarRepInfoDayDocs SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoCarOrders SET Docs = 0"_s,
+                                     u"UPDATE CarRepInfoTexts SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoMonth SET Docs = 0"_s,
                                      u"DELETE FROM z_sys_log"_s,
                                      u"UPDATE z_sys_log SET c_remarks = ''"_s,

@@ -11,6 +11,7 @@
 #include "db/Schema.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/TextTotals.h"
 #include "documents/totals/CarTotals.h"
 #include "documents/totals/CustomerTotals.h"
 #include "documents/totals/DayTotals.h"
@@ -718,8 +719,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarTotalsFillsThemFromTheDocuments) 
 }
 
 // The step of the orders' totals per car gives an older database the table, filled from the orders
-// it holds (not the reservations), each under its car's key, and the triggers that keep it from
-// then on.
+// and reservations it holds, each under its kind and its car's key, and the triggers that keep it
+// from then on.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarOrderTotalsFillsThemFromTheOrders) {
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CarCPH, CarName, SumMoneys) "
          "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, '沪A001', '轿车', 100), "
@@ -729,20 +730,71 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarOrderTotalsFillsThemFromTheOrders
     upgradeFromBeforeKeptTotals([&] { documents::totals::dropCarOrderTotalTriggers(conn()); },
                                 u"dorvane_document_car_orders"_s, u"CarRepInfoCarOrders"_s,
                                 documents::totals::kCarOrderTotalsVersion);
-    // Each kept row: the car's key, void or not, the count and the receivable.
+    // Each kept row: the car's key, kind, void or not, the count and the receivable.
     const auto rows = [&] {
-        db::Query q(conn(), u"SELECT Car, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders WHERE CarMonth = 202611 "
-                            "AND Docs <> 0 ORDER BY Car, Voided"_s);
+        db::Query q(conn(), u"SELECT Car, FixType, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders "
+                            "WHERE CarMonth = 202611 AND Docs <> 0 ORDER BY Car, FixType, Voided"_s);
         q.exec();
         QStringList out;
         while (q.next())
-            out << u"%1 %2 %3 %4"_s.arg(q.text(u"Car"_s), q.value(u"Voided"_s).toString(), q.value(u"Docs"_s).toString(),
-                                        q.money(u"SumMoneys"_s).value_or(Money()).toText2());
+            out << u"%1 %2 %3 %4 %5"_s.arg(q.text(u"Car"_s), q.value(u"FixType"_s).toString(),
+                                           q.value(u"Voided"_s).toString(), q.value(u"Docs"_s).toString(),
+                                           q.money(u"SumMoneys"_s).value_or(Money()).toText2());
         return out;
     };
-    EXPECT_EQ(rows(), (QStringList{u" 0 1 20.00"_s, u"沪A001-轿车 0 1 100.00"_s, u"沪A001-轿车 1 1 7.00"_s}));
+    EXPECT_EQ(rows(), (QStringList{u" 2 0 1 20.00"_s, u"沪A001-轿车 0 0 1 100.00"_s, u"沪A001-轿车 0 1 1 7.00"_s,
+                                   u"沪A001-轿车 1 0 1 50.00"_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
-    EXPECT_EQ(rows(), (QStringList{u" 0 1 20.00"_s, u"沪A001-轿车 0 2 107.00"_s}));
+    EXPECT_EQ(rows(), (QStringList{u" 2 0 1 20.00"_s, u"沪A001-轿车 0 0 2 107.00"_s, u"沪A001-轿车 1 0 1 50.00"_s}));
+}
+
+// The step of the totals per text gives an older database their table, and its orders' totals per
+// car the reservations with their rental amount (the column missing), and its day totals the texts,
+// each filled from the documents it holds, and the triggers that keep them from then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheTextTotalsFillsThemAndTheReservationsPerCar) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CarCPH, CarName, ZujinMoneys, "
+         "SumMoneys, Yongtu, JieshaoPenson) VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, '沪A001', '轿车', 80, 100, '商务', "
+         "' 老陈'), ('B', 1, '2026-11-20 10:00:00', 1, 0, '沪A001', '轿车', 30, 50, '商务', NULL)"_s);
+    documents::totals::dropCarOrderTotalTriggers(conn());
+    conn().execScript(u"ALTER TABLE CarRepInfoCarOrders DROP COLUMN ZujinMoneys"_s);
+    exec(u"DELETE FROM CarRepInfoCarOrders WHERE FixType = 1"_s);
+    exec(u"DELETE FROM CarRepInfoDays WHERE KeyKind >= ?"_s, {static_cast<int>(documents::totals::DayPurpose)});
+    upgradeFromBeforeKeptTotals([&] { documents::totals::dropTextTotalTriggers(conn()); }, u"dorvane_document_texts"_s,
+                                u"CarRepInfoTexts"_s, documents::totals::kTextTotalsVersion);
+    // The kept rows of November: per text, per car, per day and text; their keys and counts, then
+    // their amounts from the column `amounts` on.
+    const auto rows = [&] {
+        const std::pair<QString, int> kept[] = {
+            {u"SELECT KeyKind, Text, FixType, Docs, SumMoneys FROM CarRepInfoTexts WHERE Docs <> 0"_s, 4},
+            {u"SELECT Car, FixType, Docs, SumMoneys, ZujinMoneys FROM CarRepInfoCarOrders WHERE Docs <> 0"_s, 3},
+            {u"SELECT KeyKind, GroupKey, FixType, Shares, SumMoneys FROM CarRepInfoDays WHERE KeyKind >= 3 "
+             "AND Shares <> 0"_s,
+             4}};
+        QStringList out;
+        for (const auto& [sql, amounts] : kept) {
+            db::Query q(conn(), sql);
+            q.exec();
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < 5; ++i)
+                    values << (i >= amounts ? q.money(i).value_or(Money()).toText2() : q.value(i).toString());
+                out << values.join(u'|');
+            }
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList filled{u"0|商务|0|1|100.00"_s,          u"0|商务|1|1|50.00"_s,
+                             u"2| 老陈|0|1|100.00"_s,         u"3|商务|0|2|200.00"_s,
+                             u"3|商务|1|2|100.00"_s,          u"5| 老陈|0|2|200.00"_s,
+                             u"沪A001-轿车|0|1|100.00|0.00"_s, u"沪A001-轿车|1|1|50.00|30.00"_s};
+    EXPECT_EQ(rows().join(u'\n').toStdString(), filled.join(u'\n').toStdString());
+    exec(u"UPDATE CarRepInfo SET JieshaoPenson = '小王', ZujinMoneys = 40 WHERE CarCode = 'B'"_s);
+    QStringList changed = filled;
+    changed.replaceInStrings(u"|1|50.00|30.00"_s, u"|1|50.00|40.00"_s);
+    changed << u"2|小王|1|1|50.00"_s << u"5|小王|1|2|100.00"_s;
+    changed.sort();
+    EXPECT_EQ(rows().join(u'\n').toStdString(), changed.join(u'\n').toStdString());
 }
 
 // The step of the customers' year totals gives an older database the table, filled from the month

@@ -40,6 +40,14 @@ QString ifThen(const QString& condition, const QString& value = u"1"_s) {
     return u"CASE WHEN %1 THEN %2 ELSE 0 END"_s.arg(condition, value);
 }
 
+// Each document's purpose (0), information source (1) and introducer (2) as written, a row each.
+const QString kTexts = u"(SELECT FixNum, 0 AS Kind, Yongtu AS Text FROM CarRepInfo UNION ALL SELECT FixNum, 1, InfoCome "
+                       "FROM CarRepInfo UNION ALL SELECT FixNum, 2, JieshaoPenson FROM CarRepInfo) k"_s;
+const QString kTextWritten = u"TRIM(COALESCE(k.Text, '')) <> ''"_s;
+
+// The rental amount of a reservation, none as 0; nothing of the other kinds.
+const QString kRentalAmount = u"CASE WHEN d.FixType = 1 THEN COALESCE(d.ZujinMoneys, 0) ELSE 0 END"_s;
+
 QString amount(const QString& column) {
     return u"SUM(COALESCE(d.%1, 0))"_s.arg(column);
 }
@@ -161,17 +169,35 @@ const std::vector<Check>& checks() {
                   ifThen(u"(d.GuakaoFlag & 1) <> 0"_s), amount(u"CBSumMoney"_s), kUseDays,
                   ifThen(u"d.SumMoneys IS NOT NULL"_s)),
          4, 16},
-        // 租赁排行榜 and 毛利分析 by car: the rental and long-term orders with a date and a store.
+        // 租赁排行榜, 毛利分析 and 预约排行榜 by car: the orders and reservations with a date and a store,
+        // the reservations' rental amount.
         {u"CarRepInfoCarOrders"_s,
          u"SELECT CarMonth, FixType, Voided, DepartID, Car, Docs, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, "
-         "YTYajinMoney, SyYajinMoney, CBSumMoney, UseDays, ReceivableDocs FROM CarRepInfoCarOrders"_s,
+         "YTYajinMoney, SyYajinMoney, CBSumMoney, UseDays, ReceivableDocs, ZujinMoneys FROM CarRepInfoCarOrders"_s,
          u"SELECT YearMonth(d.CarDate), d.FixType, %1, d.DepartID, %2, COUNT(*), %3, %4, %5, %6, %7, %8, %9, SUM(%10), "
-         "SUM(%11) FROM CarRepInfo d WHERE d.FixType IN (0, 2) AND %12 GROUP BY 1, 2, 3, 4, 5"_s
+         "SUM(%11), SUM(%13) FROM CarRepInfo d WHERE d.FixType IN (0, 1, 2) AND %12 GROUP BY 1, 2, 3, 4, 5"_s
              .arg(kVoided, kCar, amount(u"SumMoneys"_s), amount(u"SumShoukMoney"_s), amount(u"SumQKMoney"_s),
                   amount(u"YajinMoneys"_s), amount(u"YTYajinMoney"_s), amount(u"SyYajinMoney"_s),
                   amount(u"CBSumMoney"_s))
-             .arg(kUseDays, ifThen(u"d.SumMoneys IS NOT NULL"_s), kStoredAndDated),
-         5, 10},
+             .arg(kUseDays, ifThen(u"d.SumMoneys IS NOT NULL"_s), kStoredAndDated, kRentalAmount),
+         5, 11},
+        // 租赁排行榜, 预约排行榜 and 介绍统计 by purpose (0), information source (1) and introducer (2): the
+        // documents with a date and a store whose text is neither empty nor blank, by the text as
+        // written.
+        {u"CarRepInfoTexts"_s,
+         u"SELECT KeyKind, CarMonth, FixType, Voided, DepartID, Text, Docs, SettledDocs, SealedDocs, UsCarDay, "
+         "UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
+         "SyYajinMoney, CBSumMoney, ZujinMoneys FROM CarRepInfoTexts"_s,
+         u"SELECT k.Kind, YearMonth(d.CarDate), d.FixType, %1, d.DepartID, k.Text, COUNT(*), SUM(%2), SUM(%3), %4, %5, "
+         "%6, %7, %8, %9, %10, %11, %12, %13, %14, SUM(%15) FROM CarRepInfo d JOIN %17 ON k.FixNum = d.FixNum "
+         "WHERE d.FixType IN (0, 1, 2) AND %16 AND %18 GROUP BY 1, 2, 3, 4, 5, 6"_s
+             .arg(kVoided, ifThen(u"d.JiesuanDate IS NOT NULL"_s), ifThen(u"(d.DanjuFlags & 64) <> 0"_s),
+                  amount(u"UsCarDay"_s), amount(u"UsCarHour"_s), amount(u"UsCarMinute"_s), amount(u"UsCarNumber"_s),
+                  amount(u"SumMoneys"_s), amount(u"SumShoukMoney"_s))
+             .arg(amount(u"SumQKMoney"_s), amount(u"YajinMoneys"_s), amount(u"YTYajinMoney"_s),
+                  amount(u"SyYajinMoney"_s), amount(u"CBSumMoney"_s), kRentalAmount, kStoredAndDated, kTexts,
+                  kTextWritten),
+         6, 15},
         // 车辆统计: by the document date the reservations and orders that are not void, by the
         // settlement date the orders' time and amounts; the plate as written.
         {u"CarRepInfoCarMonth"_s,
@@ -184,15 +210,20 @@ const std::vector<Check>& checks() {
              .arg(ifThen(u"d.FixType = 1"_s), ifThen(u"d.FixType <> 1"_s), kNotVoid, amount(u"UsCarDay"_s),
                   amount(u"UsCarHour"_s), amount(u"SumMoneys"_s), amount(u"CBSumMoney"_s)),
          3, 6},
-        // 租赁分析 and 预约分析: per day every dated document of its store twice, and each person of
-        // the salesmen's (1) and drivers' (2) slots of every store (0) twice his share.
+        // 租赁分析 and 预约分析: per day every dated document of its store twice, each person of the
+        // salesmen's (1) and drivers' (2) slots of every store (0) twice his share, and each
+        // document's purpose (3), information source (4) and introducer (5) as written of every
+        // store twice.
         {u"CarRepInfoDays"_s,
          u"SELECT KeyKind, CarDay, DepartID, FixType, Voided, GroupKey, Shares, SumMoneys FROM CarRepInfoDays"_s,
          u"SELECT 0, %1, d.DepartID, d.FixType, %2, '', 2 * COUNT(*), 2 * %3 FROM CarRepInfo d "
          "WHERE d.FixType IN (0, 1, 2) AND %4 GROUP BY 2, 3, 4, 5 "
          "UNION ALL SELECT 1 + s.Role, %1, 0, d.FixType, %2, s.Person, SUM(s.Shares), "
          "SUM(s.Shares * COALESCE(d.SumMoneys, 0)) FROM CarRepInfo d %5 WHERE d.FixType IN (0, 1, 2) AND %4 "
-         "GROUP BY 1, 2, 4, 5, 6"_s.arg(kDay, kVoided, amount(u"SumMoneys"_s), kStoredAndDated, persons),
+         "GROUP BY 1, 2, 4, 5, 6 "
+         "UNION ALL SELECT 3 + k.Kind, %1, 0, d.FixType, %2, k.Text, 2 * COUNT(*), 2 * %3 FROM CarRepInfo d JOIN %6 "
+         "ON k.FixNum = d.FixNum WHERE d.FixType IN (0, 1, 2) AND %4 AND %7 GROUP BY 1, 2, 4, 5, 6"_s.arg(
+             kDay, kVoided, amount(u"SumMoneys"_s), kStoredAndDated, persons, kTexts, kTextWritten),
          6, 2},
         // The same documents per car and day of the month, of every store together.
         {u"CarRepInfoCarDays"_s, carDaysByDay(),

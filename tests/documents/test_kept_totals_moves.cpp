@@ -1,7 +1,8 @@
 // The kept totals follow each kind of change to a document on its own, made through the program's
 // own write paths: each key of a document moved alone (store, date within its month and to another
-// month, plate, car name, salesman, second salesman, driver, customer code, name, phone, type), the
-// void and its reversal, the delete, a receipt, a refund, a void paying back what was collected,
+// month, plate, car name, salesman, second salesman, driver, customer code, name, phone, type,
+// purpose, information source, introducer), a reservation's rental amount, the void and its
+// reversal, the delete, a receipt, a refund, a void paying back what was collected,
 // the deposit taken and paid back, the settlement, a cost, the pickup, the audit, the print, the
 // return visit and a customer's code renamed. After each change every kept table must equal the
 // fresh sum of the documents and the ledger (KeptTotalsFresh.h).
@@ -68,16 +69,18 @@ public:
 
     // A document of the kind with the flags and every key the totals read, in store 1 on 10
     // November: plate, car name, two salesmen, a driver, a member customer, a customer type, a
-    // three-day period at 600 with a 1000 deposit; then `columns` ("Col = value, …").
+    // three-day period at 600 with a 1000 deposit, a purpose, an information source and an introducer
+// (written with a blank before it); then `columns` ("Col = value, …").
     qint64 addDocument(int kind, int flags, const QString& columns = {}) {
         const qint64 id =
             testsupport::seedScalar(
                 conn(),
                 u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, DepartID, CarDate, CarCPH, CarName, InputMan, "
                 "YewuMan, YewuMan2, DaijiaMan, CustomCode, UserName, MobilePhone, UserType, CarBeginDate, CarEndDate, "
-                "ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType) VALUES (?, ?, ?, ?, '2026-11-10 09:30:00', "
-                "'粤A00001', '秦EV', '0001', '0001', '0002', '0003', 'GC-1', '李四', '13800000001', '个人', "
-                "'2026-11-10 10:00:00', '2026-11-13 10:00:00', 600, 1000, 1000, '按天短租') RETURNING FixNum"_s,
+                "ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType, Yongtu, InfoCome, JieshaoPenson) VALUES (?, ?, ?, "
+                "?, '2026-11-10 09:30:00', '粤A00001', '秦EV', '0001', '0001', '0002', '0003', 'GC-1', '李四', "
+                "'13800000001', '个人', '2026-11-10 10:00:00', '2026-11-13 10:00:00', 600, 1000, 1000, '按天短租', "
+                "'商务', '网络', ' 老陈') RETURNING FixNum"_s,
                 {kind, u"KT-%1"_s.arg(++serial), flags, store1})
                 .toLongLong();
         if (!columns.isEmpty())
@@ -171,6 +174,16 @@ const std::vector<Change>& Changes() {
          saved([](DocumentRecord& r) { r.MobilePhone = u"13900000009"_s; }), u"MobilePhone = '13900000009'"_s},
         {"customer type changed", 0, 0, {}, saved([](DocumentRecord& r) { r.UserType = u"单位"_s; }),
          u"UserType = '单位'"_s},
+        {"purpose changed", 0, 0, {}, saved([](DocumentRecord& r) { r.Yongtu = u"旅游"_s; }), u"Yongtu = '旅游'"_s},
+        {"information source left blank", 0, 0, {}, saved([](DocumentRecord& r) { r.InfoCome = u" "_s; }),
+         u"TRIM(COALESCE(InfoCome, '')) = ''"_s},
+        {"introducer moved", 0, 0, {}, saved([](DocumentRecord& r) { r.JieshaoPenson = u"小王"_s; }),
+         u"JieshaoPenson = '小王'"_s},
+        {"reservation's rental amount changed", 1, 0, {},
+         [](Fixture& t, qint64 id) {
+             t.saveReservation(id, [](DocumentRecord& r) { r.ZujinMoneys = Money::fromUnits(450); });
+         },
+         u"ZujinMoneys = 450"_s},
         {"customer's code renamed", 0, 0, {},
          [](Fixture& t, qint64) {
              db::Transaction tx(t.connection());

@@ -63,6 +63,12 @@ protected:
     // given stays NULL.
     static std::pair<const QString, QVariant> Car(const QString& plate) { return {QStringLiteral("CarCPH"), plate}; }
     static std::pair<const QString, QVariant> Named(const QString& name) { return {QStringLiteral("CarName"), name}; }
+    // An order's purpose, information source and introducer among its fields.
+    static std::pair<const QString, QVariant> Purpose(const QString& text) { return {QStringLiteral("Yongtu"), text}; }
+    static std::pair<const QString, QVariant> Source(const QString& text) { return {QStringLiteral("InfoCome"), text}; }
+    static std::pair<const QString, QVariant> Introducer(const QString& text) {
+        return {QStringLiteral("JieshaoPenson"), text};
+    }
 
     // The form showing the tests' period: 15 March to 10 June 2026, part months at either end.
     template <class Form>

@@ -1,5 +1,6 @@
-// 租赁分析 and 预约分析 over the kept day totals: by month, store, car, salesman and driver the
-// period's days are added up from the totals, with the rows, order, labels and figures of the
+// 租赁分析 and 预约分析 over the kept day totals: by every grouping (month, store, car, purpose,
+// information source, introducer, salesman and driver) the period's days are added up from the
+// totals, with the rows, order, labels and figures of the
 // statement over the documents; panels the totals cannot answer keep the statement.
 
 #include "rental/KeptPanelTestSupport.h"
@@ -47,45 +48,54 @@ protected:
         addDocuments();
     }
 
-    // The period 15 March to 10 June 2026.
+    // The period 15 March to 10 June 2026. Purposes, sources and introducers: one padded, some
+    // empty or blank, some missing.
     void addDocuments() {
         const QDate april(2026, 4, 5), may(2026, 5, 10);
         // Shared by two salesmen and two drivers.
         shared_ = add(april, store1_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
                                        {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s}, {u"DaijiaMan2"_s, u"D2"_s},
-                                       {u"SumMoneys"_s, u"100.5"_s}});
+                                       {u"SumMoneys"_s, u"100.5"_s}, Purpose(u"商务"_s), Source(u"网络"_s),
+                                       Introducer(u"老陈"_s)});
         // A code with blanks around it, the second slot empty; the same plate under another name.
         trimmed_ = add(april.addDays(15), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"乙车"_s},
                                                     {u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
-                                                    {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80}});
+                                                    {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80},
+                                                    Purpose(u" 商务 "_s), Source(u""_s), Introducer(u"老陈"_s)});
         // A long-term order, without a car name; the same day as the shared one.
         longTerm_ = add(april, store1_, {{u"FixType"_s, 2}, {u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
-                                         {u"SumMoneys"_s, 300}});
+                                         {u"SumMoneys"_s, 300}, Purpose(u"旅游"_s), Source(u" "_s)});
         // The same salesman in both slots, void.
         add(may, store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
-                           {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999}});
+                           {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999}, Purpose(u"商务"_s),
+                           Introducer(u"老陈"_s)});
         // Without a store, or in a store the operator does not see.
-        add(may.addDays(2), std::nullopt, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}});
-        add(april.addDays(20), store3_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}});
+        add(may.addDays(2), std::nullopt, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777},
+                                           Purpose(u"商务"_s), Introducer(u"老陈"_s)});
+        add(april.addDays(20), store3_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444},
+                                         Purpose(u"商务"_s), Source(u"网络"_s)});
         // Nobody named, no plate, no amount.
-        noPlate_ = add(april.addDays(23), store1_, {});
+        noPlate_ = add(april.addDays(23), store1_, {Source(u"电话"_s)});
         // Persons without a staff row: two groups with the same (empty) label.
         add(april.addDays(24), store2_, {{u"YewuMan"_s, u"X2"_s}, {u"DaijiaMan"_s, u"X1"_s}, {u"SumMoneys"_s, 7}});
         add(april.addDays(25), store1_, {{u"YewuMan"_s, u"X1"_s}, {u"DaijiaMan"_s, u"X2"_s}, {u"SumMoneys"_s, 3}});
         // Reservations, one cancelled.
         add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s},
-                                       {u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"SumMoneys"_s, 500}});
+                                       {u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"SumMoneys"_s, 500},
+                                       Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
         add(may.addDays(11), store2_, {{u"FixType"_s, 1}, {u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
-                                       {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 50}});
+                                       {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 50}, Purpose(u"旅游"_s), Source(u"网络"_s)});
         // The first and last day of the period, at either end of a day.
         first_ = add(QDate(2026, 3, 15), store1_, {{u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
-                                                   {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40}},
+                                                   {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40}, Purpose(u"商务"_s),
+                                                   Introducer(u"小王"_s)},
                      QTime(0, 0));
         add(QDate(2026, 6, 10), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
-                                          {u"SumMoneys"_s, 60}},
+                                          {u"SumMoneys"_s, 60}, Source(u"网络"_s), Introducer(u"老陈"_s)},
             QTime(23, 59, 59));
         // Outside the period, and without a date.
-        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}}, QTime(23, 59, 59));
+        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s)},
+            QTime(23, 59, 59));
         add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}}, QTime(0, 0));
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
@@ -139,9 +149,15 @@ protected:
         oneDay.dateTo = QDate(2026, 4, 5);
         expectKeptAsStatement(form, oneDay, "one day");
 
-        // A login of every store: its filter leaves none of the period's documents out.
+        // A login of every store: its filter leaves none of the period's documents out, and every
+        // grouping is answered by the kept totals.
         core::ListLogin everyStore = form.login();
         everyStore.departFilter = u"DepartID IN (%1, %2, %3)"_s.arg(store1_).arg(store2_).arg(store3_);
+        const auto panel = documents::KeptRankingPanelOf(form.definition(), values, everyStore);
+        ASSERT_TRUE(panel);
+        for (const OrderGrouping grouping : form.options().groupings)
+            EXPECT_TRUE(documents::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form), true))
+                << documents::GroupingCaption(grouping).toStdString();
         expectKeptAsStatement(form, values, "every store", everyStore);
         // Whole months alone: by car nothing read from the documents.
         expectKeptAsStatement(form, wholeMonths(values), "whole months", everyStore);
@@ -207,7 +223,8 @@ TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
 // Documents written after the totals were filled move the kept analysis as they move the
 // statement's, each column that moves the totals changed alone: an order voided, one moved to
 // another day, another store, another kind, an amount, a plate and a car name changed, a second
-// salesman and a second driver named, an order deleted, a new one.
+// salesman and a second driver named, a purpose, source and introducer changed, an order deleted,
+// a new one.
 TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
     exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
@@ -218,6 +235,7 @@ TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
     exec(u"UPDATE CarRepInfo SET CarName = '丙车' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"UPDATE CarRepInfo SET DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"UPDATE CarRepInfo SET Yongtu = '旅游', InfoCome = '网络', JieshaoPenson = ' ' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {first_});
     add(QDate(2026, 5, 31), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s},
                                       {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 20}});

@@ -446,8 +446,9 @@ TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
     queryDecember(form);
     ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
 
-    // A grouping the kept totals do not answer reads the documents, which fail.
+    // A period that opens within a month reads that part of it from the documents, which fail.
     form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"租赁用途"_s));
+    form.DTPBegin->setDate(QDate(2026, 11, 2));
     runFailingDocumentQuery([&] { form.BtnQuery->click(); });
     EXPECT_FALSE(form.GoodsInfo->isOpen());
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 0);

@@ -1,7 +1,7 @@
 // The rental ranking over the kept totals: the whole months of a period added up from the
-// documents' month totals (年月, 门店), the orders' totals per car (车辆) and the persons' totals
-// (业务员, 代驾员), the part months at either end from the documents, with the rows, order and
-// figures of the statement itself.
+// documents' month totals (年月, 门店), the orders' totals per car (车辆), the totals per text
+// (租赁用途, 信息来源, 介绍人) and the persons' totals (业务员, 代驾员), the part months at either end
+// from the documents, with the rows, order and figures of the statement itself.
 
 #include "rental/KeptPanelTestSupport.h"
 
@@ -48,44 +48,54 @@ protected:
 
     // The period 15 March to 10 June 2026: April and May whole, parts of March and June. The cars
     // (testsupport::Car): 京A001 under two names (renamed on the later order), a padded plate and
-    // name, a blank plate without a name, orders without a plate.
+    // name, a blank plate without a name, orders without a plate. The purposes, sources and
+    // introducers: one padded, some empty or blank, some missing.
     void addDocuments() {
         const QDate march(2026, 3, 20), april(2026, 4, 5), may(2026, 5, 10), june(2026, 6, 5);
         // Shared by two salesmen and two drivers.
         shared_ = add(april, store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s},
                                        {u"DaijiaMan2"_s, u"D2"_s}, {u"SumMoneys"_s, u"100.5"_s}, {u"CBSumMoney"_s, 20},
                                        {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SumShoukMoney"_s, 50},
-                                       Car(u"京A001"_s), Named(u"秦"_s)});
+                                       Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s),
+                                       Introducer(u"老陈"_s)});
         // A code with blanks around it, the second slot empty.
         trimmed_ = add(april.addDays(15), store2_, {{u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
                                                     {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80},
                                                     {u"CBSumMoney"_s, 30}, {u"UsCarDay"_s, 2}, Car(u"京A001"_s),
-                                                    Named(u"秦EV"_s)});
+                                                    Named(u"秦EV"_s), Purpose(u" 商务 "_s), Source(u""_s),
+                                                    Introducer(u"老陈"_s)});
         // A long-term order.
         longTerm_ = add(may.addDays(-7), store1_, {{u"FixType"_s, 2}, {u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 300},
                                                    {u"CBSumMoney"_s, 100}, {u"UsCarHour"_s, 5}, Car(u"京A002 "_s),
-                                                   Named(u" 汉 "_s)});
+                                                   Named(u" 汉 "_s), Purpose(u"旅游"_s), Source(u" "_s)});
         // The same salesman in both slots, void.
         add(may, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999},
-                           {u"CBSumMoney"_s, 9}, Car(u"京A001"_s), Named(u"秦"_s)});
+                           {u"CBSumMoney"_s, 9}, Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Source(u"网络"_s),
+                           Introducer(u"老陈"_s)});
         // Without a store, or in a store the operator does not see.
-        add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}, Car(u"京A001"_s)});
-        add(april.addDays(20), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}, Car(u"京A001"_s)});
+        add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}, Car(u"京A001"_s),
+                                           Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(april.addDays(20), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}, Car(u"京A001"_s),
+                                         Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
         // Nobody named, no plate.
-        add(april.addDays(23), store1_, {{u"SumMoneys"_s, 10}, {u"UsCarNumber"_s, 1}, Named(u"无牌"_s)});
+        add(april.addDays(23), store1_, {{u"SumMoneys"_s, 10}, {u"UsCarNumber"_s, 1}, Named(u"无牌"_s),
+                                         Source(u"电话"_s)});
         // A reservation.
         add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 500},
-                                       Car(u"京A001"_s)});
+                                       Car(u"京A001"_s), Purpose(u"商务"_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
         // The part months: March from the 15th, June to the 10th.
         partMarch_ = add(march, store1_, {{u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40},
                                           {u"CBSumMoney"_s, 10}, {u"UsCarMinute"_s, 30}, {u"DaijiaMan"_s, u"D1"_s},
-                                          Car(u""_s)});
+                                          Car(u""_s), Purpose(u"商务"_s), Introducer(u"小王"_s)});
         add(june, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, {u"UsCarNumber"_s, 2},
-                            Car(u"京A002 "_s), Named(u" 汉 "_s)});
+                            Car(u"京A002 "_s), Named(u" 汉 "_s), Source(u"网络"_s), Introducer(u"老陈"_s)});
         // Outside the period, and without a date.
-        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}});
-        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
-        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
+        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s),
+                                          Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s),
+                                          Source(u"网络"_s), Introducer(u"老陈"_s)});
+        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}, Purpose(u"商务"_s), Source(u"网络"_s),
+                               Introducer(u"老陈"_s)});
     }
 
     // The ranking as the form runs it: over the kept totals where its panel allows.
@@ -101,7 +111,7 @@ protected:
         return documents::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values));
     }
 
-    // Every grouping of the form (the kept ones read the totals) and every measure rank alike
+    // Every grouping of the form reads the kept totals, and every measure ranks alike
     // on the kept path and on the statement.
     void expectKeptAsStatement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                const char* panelName) {
@@ -110,9 +120,9 @@ protected:
         const int measures = static_cast<int>(documents::RentalRankingMeasures().size());
         for (const OrderGrouping grouping : form.options().groupings) {
             const std::string caption = documents::GroupingCaption(grouping).toStdString();
-            EXPECT_EQ(documents::KeptRentalRankingStatement(grouping, 0, *panel).has_value(),
-                      documents::RankingKeepsGrouping(grouping))
-                << caption;
+            // Every grouping is answered by the kept totals.
+            EXPECT_TRUE(documents::RankingKeepsGrouping(grouping)) << caption;
+            EXPECT_TRUE(documents::KeptRentalRankingStatement(grouping, 0, *panel).has_value()) << caption;
             for (int measure = 0; measure < measures; ++measure)
                 EXPECT_EQ(shown(kept(form, values, grouping, measure)), shown(statement(form, values, grouping, measure)))
                     << panelName << " " << caption << " measure " << measure;
@@ -187,6 +197,30 @@ TEST_F(KeptRankingDbTest, CarsHaveTheFiguresOfTheRules) {
                                  u"-|1|40.00|10.00|75.00"_s, u"|1|10.00|0.00|100.00"_s}));
 }
 
+// By purpose, source or introducer the groups are the text each order carries as written: a padded
+// text is a group of its own, an empty or blank one leaves its order out.
+TEST_F(KeptRankingDbTest, TextsHaveTheFiguresOfTheRules) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    const auto rowsBy = [&](OrderGrouping grouping) {
+        QStringList rows;
+        for (const auto& row : kept(form, form.filterValues(), grouping, 0).rows)
+            rows << QStringList{row.label, row.ordersText, row.receivable.toText2(), row.cost.toText2(),
+                                QString::number(*row.margin, 'f', 2)}
+                        .join(u'|');
+        return rows;
+    };
+    // 商务: the shared order and March's, (140.5 - 30) / 140.5.
+    EXPECT_EQ(rowsBy(OrderGrouping::Purpose), (QStringList{u"旅游|1|300.00|100.00|66.67"_s,
+                                                         u"商务|2|140.50|30.00|78.65"_s,
+                                                         u" 商务 |1|80.00|30.00|62.50"_s}));
+    EXPECT_EQ(rowsBy(OrderGrouping::InfoSource),
+              (QStringList{u"网络|2|160.50|80.00|50.16"_s, u"电话|1|10.00|0.00|100.00"_s}));
+    // 老陈: the shared order, the padded salesman's and June's.
+    EXPECT_EQ(rowsBy(OrderGrouping::Introducer),
+              (QStringList{u"老陈|3|240.50|110.00|54.26"_s, u"小王|1|40.00|10.00|75.00"_s}));
+}
+
 // A panel that asks what the totals do not hold keeps the statement: a plate, an other field, a
 // person, a state other than 已作废, another date kind, no period, the operator's own records.
 TEST_F(KeptRankingDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
@@ -224,8 +258,8 @@ TEST_F(KeptRankingDbTest, FormShowsTheKeptRanking) {
 
 // Documents written after the totals were filled move the kept ranking as they move the
 // statement's: an order voided, one moved into a part month and one out of it, a second
-// salesman named, one moved to another car, one's plate taken off, a car renamed, a new order,
-// one deleted.
+// salesman named, one moved to another car, one's plate taken off, a car renamed, one's purpose,
+// source and introducer changed, a new order, one deleted.
 TEST_F(KeptRankingDbTest, DocumentsChangedAfterwardsMoveTheKeptRankingAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
     exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
@@ -236,6 +270,7 @@ TEST_F(KeptRankingDbTest, DocumentsChangedAfterwardsMoveTheKeptRankingAlike) {
     exec(u"UPDATE CarRepInfo SET CarCPH = '京A002 ', CarName = ' 汉 ' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"UPDATE CarRepInfo SET CarCPH = NULL WHERE FixNum = ?"_s, {longTerm_});
     exec(u"UPDATE CarRepInfo SET CarCPH = '京A001', CarName = '秦' WHERE FixNum = ?"_s, {partMarch_});
+    exec(u"UPDATE CarRepInfo SET Yongtu = '旅游', InfoCome = '网络', JieshaoPenson = ' ' WHERE FixNum = ?"_s, {trimmed_});
     const int gone = add(QDate(2026, 4, 9), store1_, {{u"SumMoneys"_s, 7}, Car(u"京A001"_s), Named(u"秦"_s)});
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {gone});
 

@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "documents/totals/PersonTotals.h"
 #include "documents/totals/CustomerTotals.h"
+#include "documents/totals/TextTotals.h"
 #include "documents/server/DocumentFlags.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
@@ -462,6 +463,58 @@ TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
     // Added up anew from the documents, as a schema step or a bulk load does.
     documents::totals::createPersonTotals(conn());
     expectEveryPeriod();
+}
+
+// 介绍统计 adds up a period's whole months from the introducers' kept totals, the rest from the
+// documents. With every document printed at its date, the ranking by the document date gives cell
+// for cell what the same ranking by the print date, read from the documents alone, gives: for every
+// period (a whole month, a part of one, whole months with parts on both sides, whole months only)
+// and filter the totals serve, after writes of every kind, introducers written padded, blank, of
+// reservations alone or changed, and again after the totals were added up anew.
+TEST_F(RankingReportsDbTest, IntroducersGiveByTheirKeptTotalsWhatTheirDocumentsGive) {
+    addWrittenMarch(67);
+    exec(u"UPDATE CarRepInfo SET JieshaoPenson = CASE FixNum % 5 WHEN 0 THEN ' 老陈 ' WHEN 1 THEN ' ' WHEN 2 THEN '小王' "
+         "ELSE JieshaoPenson END"_s);
+    exec(u"UPDATE CarRepInfo SET JieshaoPenson = '小李' WHERE FixType = 1 AND FixNum % 3 = 0"_s);
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-01-31 23:59:59' WHERE CarCode = 'M7'"_s);
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-04-01 00:00:00' WHERE CarCode = 'M9'"_s);
+    exec(u"UPDATE CarRepInfo SET PrintDate = CarDate"_s);
+    constexpr int printDate = 1;
+    struct Filter {
+        QString operatorId;
+        int store;
+        int longTerm;
+    };
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
+                                               {QDate(2026, 3, 10), QDate(2026, 4, 1)},
+                                               {QDate(2026, 1, 31), QDate(2026, 4, 16)},
+                                               {QDate(2026, 1, 1), QDate(2026, 6, 1)}};
+    const Filter filters[] = {{u"admin"_s, -1, -1}, {u"OP1"_s, -1, 1}, {u"admin"_s, 2, -1}};
+    const auto expectEveryPeriod = [&](const char* when) {
+        for (const auto& period : periods)
+            for (const Filter& f : filters) {
+                const QDate from = period.first;
+                const QDate to = period.second;
+                SCOPED_TRACE(u"%1: %2 to %3, %4 store %5 long-term %6"_s
+                                 .arg(QString::fromLatin1(when), from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                                      f.operatorId)
+                                 .arg(f.store)
+                                 .arg(f.longTerm)
+                                 .toStdString());
+                const auto ranking = [&](int kind) {
+                    return P_RepSearch_Jieshao(conn(), kind, from, to, f.store, {}, {}, {}, {}, {}, f.longTerm, 0,
+                                               f.operatorId);
+                };
+                const ReportTable kept = ranking(0);
+                ASSERT_FALSE(kept.rows.isEmpty());
+                EXPECT_EQ(cells(kept, u"JieshaoPenson"_s).join(u'\n').toStdString(),
+                          cells(ranking(printDate), u"JieshaoPenson"_s).join(u'\n').toStdString());
+            }
+    };
+    expectEveryPeriod("as written");
+    // Added up anew from the documents, as a schema step or a bulk load does.
+    documents::totals::createTextTotals(conn());
+    expectEveryPeriod("added up anew");
 }
 
 // 客户统计 adds up a period's whole months from the customers' kept totals, the rest from the

@@ -1,8 +1,9 @@
 // The reservation ranking over the kept totals: the whole months of a period added up from the
-// persons' totals (业务员, 代驾员) and the documents' month totals (年月, 门店), the part months at
-// either end from the reservations. After each kind of change of a reservation the ranking by
-// person has the figures a plain sum of the reservations gives, and every kept grouping the rows,
-// order and figures of the statement over the reservations.
+// persons' totals (业务员, 代驾员), the documents' month totals (年月, 门店), the totals per car (车辆)
+// and per text (租赁用途, 信息来源, 介绍人), the part months at either end from the reservations.
+// After each kind of change of a reservation the ranking by person has the figures a plain sum of
+// the reservations gives, and every grouping the rows, order and figures of the statement over the
+// reservations.
 
 #include "rental/KeptPanelTestSupport.h"
 
@@ -63,21 +64,31 @@ protected:
         KeptPanelDbTest::SetUp();
         addStaff();
         // April and May whole, March and June in part (the period of showPeriod).
+        // Cars, purposes, sources and introducers as the rental ranking's (test_ranking_kept.cpp): a
+        // car under two names, a padded one, a blank plate, none; texts padded, blank or missing.
         shared_ = reserve(QDate(2026, 4, 5), store1_,
                           {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s},
                            {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SyYajinMoney"_s, 500},
-                           {u"ZujinMoneys"_s, u"300.5"_s}});
+                           {u"ZujinMoneys"_s, u"300.5"_s}, Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s),
+                           Source(u"网络"_s), Introducer(u"老陈"_s)});
         alone_ = reserve(QDate(2026, 5, 10), store2_,
                          {{u"YewuMan"_s, u" S1 "_s}, {u"UsCarDay"_s, 2}, {u"YajinMoneys"_s, 200},
-                          {u"SyYajinMoney"_s, 200}, {u"ZujinMoneys"_s, 120}});
+                          {u"SyYajinMoney"_s, 200}, {u"ZujinMoneys"_s, 120}, Car(u"京A002 "_s), Named(u" 汉 "_s),
+                          Purpose(u" 商务 "_s), Source(u" "_s), Introducer(u"老陈"_s)});
         reserve(QDate(2026, 4, 20), store2_,
-                {{u"YewuMan"_s, u"S2"_s}, {u"DanjuFlags"_s, 4}, {u"YajinMoneys"_s, 100}, {u"YTYajinMoney"_s, 100}});
-        reserve(QDate(2026, 3, 20), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"UsCarDay"_s, 1}, {u"ZujinMoneys"_s, 80}});
-        reserve(QDate(2026, 6, 5), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"DaijiaMan"_s, u"D2"_s}, {u"UsCarDay"_s, 4}});
+                {{u"YewuMan"_s, u"S2"_s}, {u"DanjuFlags"_s, 4}, {u"YajinMoneys"_s, 100}, {u"YTYajinMoney"_s, 100},
+                 Car(u"京A001"_s), Named(u"秦EV"_s), Purpose(u"旅游"_s), Source(u"网络"_s)});
+        reserve(QDate(2026, 3, 20), store1_,
+                {{u"YewuMan"_s, u"S2"_s}, {u"UsCarDay"_s, 1}, {u"ZujinMoneys"_s, 80}, Car(u""_s), Purpose(u"商务"_s)});
+        reserve(QDate(2026, 6, 5), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"DaijiaMan"_s, u"D2"_s}, {u"UsCarDay"_s, 4},
+                                             Car(u"京A001"_s), Named(u"秦"_s), Introducer(u"小王"_s)});
         // Not the panel's: another store, outside the period, a rental order.
-        reserve(QDate(2026, 4, 9), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}});
-        reserve(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}});
-        add(QDate(2026, 4, 9), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}, {u"ZujinMoneys"_s, 900}});
+        reserve(QDate(2026, 4, 9), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}, Car(u"京A001"_s),
+                                             Named(u"秦"_s), Purpose(u"商务"_s), Introducer(u"老陈"_s)});
+        reserve(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}, Car(u"京A001"_s),
+                                              Named(u"秦"_s), Purpose(u"商务"_s), Introducer(u"老陈"_s)});
+        add(QDate(2026, 4, 9), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YajinMoneys"_s, 900}, {u"ZujinMoneys"_s, 900},
+                                         Car(u"京A001"_s), Named(u"秦"_s), Purpose(u"商务"_s), Introducer(u"老陈"_s)});
     }
 
     int reserve(const QDate& day, int store, QVariantMap fields) {
@@ -132,7 +143,8 @@ protected:
     }
 
     // Under both person groupings: the kept ranking is answered by the kept totals, has the plain
-    // sum's figures, and the statement's rows, order and figures under every measure.
+    // sum's figures, and the statement's rows, order and figures under every measure; under every
+    // grouping of the form it is answered by the kept totals with the statement's rows.
     void expectRankingsAsSummed(const char* after) {
         reservations::TFrmYuyuePaiming form;
         showPeriod(form);
@@ -166,9 +178,9 @@ protected:
         }
         for (const OrderGrouping grouping : form.options().groupings) {
             const std::string where = std::string(after) + " " + documents::GroupingCaption(grouping).toStdString();
-            ASSERT_EQ(documents::KeptReservationRankingStatement(grouping, 0, *panel, conn().isSqlite()).has_value(),
-                      documents::ReservationRankingKeepsGrouping(grouping))
-                << where;
+            // Every grouping is answered by the kept totals.
+            ASSERT_TRUE(documents::ReservationRankingKeepsGrouping(grouping)) << where;
+            ASSERT_TRUE(documents::KeptReservationRankingStatement(grouping, 0, *panel, conn().isSqlite())) << where;
             EXPECT_EQ(shownOf(documents::LoadReservationRanking(conn(), grouping, 0, conditions, panel)).join(u'\n').toStdString(),
                       shownOf(documents::LoadReservationRanking(conn(), grouping, 0, conditions)).join(u'\n').toStdString())
                 << where;
@@ -200,6 +212,12 @@ TEST_F(YuyueRankingKeptDbTest, EveryChangeOfAReservationMovesTheKeptRankingAsASu
         {"date moved into a whole month",
          [&] { exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 4, 30), QTime(9, 0)), shared_}); }},
         {"rental amount changed", [&] { exec(u"UPDATE CarRepInfo SET ZujinMoneys = 99 WHERE FixNum = ?"_s, {shared_}); }},
+        {"car, purpose, source and introducer changed",
+         [&] {
+             exec(u"UPDATE CarRepInfo SET CarCPH = '京A001', CarName = '秦', Yongtu = '旅游', InfoCome = '电话', "
+                  "JieshaoPenson = NULL WHERE FixNum = ?"_s,
+                  {alone_});
+         }},
         {"cancelled", [&] { exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?"_s, {shared_}); }},
         {"deposit received",
          [&] { exec(u"UPDATE CarRepInfo SET YajinMoneys = 450, SyYajinMoney = 450 WHERE FixNum = ?"_s, {alone_}); }},

@@ -6,6 +6,7 @@
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
 #include "documents/totals/DocumentTotals.h"
+#include "documents/totals/PersonTotals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,11 +24,19 @@ const QStringList& carOrderKeys() {
     return k;
 }
 
-// The kept amounts; the other sums are counts.
+// The kept amounts of a document column each; the other sums are counts, and the reservations'
+// rental amount.
 const QStringList& amountSums() {
     static const QStringList a{u"SumMoneys"_s,   u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s,
                                u"YTYajinMoney"_s, u"SyYajinMoney"_s,  u"CBSumMoney"_s};
     return a;
+}
+
+const QString kRentalAmount = u"ZujinMoneys"_s;
+
+// What one document (`row`) adds to the kept sum `column`.
+QString carOrderValue(const QString& column, const QString& row) {
+    return column == kRentalAmount ? ReservationRentalAmount(row) : DocumentTotalValue(column, row);
 }
 
 // The sums of a document column each (none as 0): the time, the uses and the amounts.
@@ -44,13 +53,14 @@ QStringList orderValues(const QString& row, const QString& sign) {
                        u"CASE WHEN "_s + f::NotVoid(row) + u" THEN 0 ELSE 1 END"_s, row + u".DepartID"_s,
                        u"COALESCE(%1, '')"_s.arg(f::CarKey(row)), sign + u"1"_s};
     for (const QString& s : CarOrderTotalSums())
-        values << u"%1(%2)"_s.arg(sign, DocumentTotalValue(s, row));
+        values << u"%1(%2)"_s.arg(sign, carOrderValue(s, row));
     return values;
 }
 
-// The orders kept: nothing of a document of another kind or without a store or a date.
+// The orders and reservations kept: nothing of a document of another kind or without a store or a
+// date.
 QString keptOrder(const QString& row) {
-    return u"%1 AND %2.DepartID IS NOT NULL AND %2.CarDate IS NOT NULL"_s.arg(f::RentalOrders(row), row);
+    return KeptDatedDocument(row);
 }
 
 QString orderRow(const QString& row, const QString& sign) {
@@ -72,6 +82,8 @@ const db::KeptTotals& carOrderTotals() {
             changes << u"%1."_s + s;
         }
         moving += useDayColumns;
+        moving << kRentalAmount;
+        changes << ReservationRentalAmount(u"%1"_s);
         return db::KeptTotals{u"CarRepInfo"_s,
                               u"CarRepInfoCarOrders"_s,
                               carOrderKeys(),
@@ -89,7 +101,8 @@ const db::KeptTotals& carOrderTotals() {
 
 const QStringList& CarOrderTotalSums() {
     static const QStringList sums =
-        columnSums() + QStringList{u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s};
+        columnSums()
+        + QStringList{u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s, kRentalAmount};
     return sums;
 }
 
@@ -100,7 +113,8 @@ QString CarOrderGroupKey(const QString& t) {
 void createCarOrderTotals(db::Connection& conn) {
     QStringList columns{u"Docs BIGINT NOT NULL DEFAULT 0"_s};
     for (const QString& s : CarOrderTotalSums())
-        columns << s + (amountSums().contains(s) ? u" {money} NOT NULL DEFAULT 0"_s : u" BIGINT NOT NULL DEFAULT 0"_s);
+        columns << s + (amountSums().contains(s) || s == kRentalAmount ? u" {money} NOT NULL DEFAULT 0"_s
+                                                                        : u" BIGINT NOT NULL DEFAULT 0"_s);
     // On SQLite keyed by the car first, without a rowid (the key is the table and holds the sums):
     // the cars are read one after another, each car's months of a period one range of it, and
     // summed as they come without sorting the period's rows. PostgreSQL sums them in a hash, and
@@ -114,6 +128,16 @@ void createCarOrderTotals(db::Connection& conn) {
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, carOrderTotals());
     db::fillKeptTotalsFromRows(conn, carOrderTotals(), orderValues(u"d"_s, {}), u"CarRepInfo d"_s, keptOrder(u"d"_s));
+}
+
+// The step may meet the column already (a database made from today's schema and marked older).
+void upgradeToReservationCarTotals(db::Connection& conn) {
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(kRentalAmount.toLower()).contains(u"carrepinfocarorders"_s))
+        conn.execScript(db::translateTypeTokens(
+            u"ALTER TABLE CarRepInfoCarOrders ADD COLUMN ZujinMoneys {money} NOT NULL DEFAULT 0"_s, conn.dialect()));
+    conn.forgetColumnTypes();
+    createCarOrderTotals(conn);
 }
 
 void dropCarOrderTotalTriggers(db::Connection& conn) {

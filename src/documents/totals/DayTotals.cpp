@@ -55,6 +55,10 @@ QString dayKeySelects(const QString& row, const QString& from, const QString& wh
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
             add(DayPersonKey(r.role), u"0"_s, share.person, share.twiceShare, share.counts);
         }
+    for (const TextKind kind : kTextKinds) {
+        const QString text = row + u'.' + TextKindColumn(kind);
+        add(DayTextKey(kind), u"0"_s, text, u"2"_s, u"TRIM(COALESCE(%1, '')) <> ''"_s.arg(text));
+    }
     return selects.join(u" UNION ALL "_s);
 }
 
@@ -97,6 +101,10 @@ const db::KeptTotals& dayTotals() {
         for (const QString& column : VisitSlotColumns()) {
             moving << column;
             changes << u"%1."_s + column;
+        }
+        for (const TextKind kind : kTextKinds) {
+            moving << TextKindColumn(kind);
+            changes << u"%1."_s + TextKindColumn(kind);
         }
         return db::KeptTotals{u"CarRepInfo"_s,
                               u"CarRepInfoDays"_s,
@@ -190,6 +198,10 @@ QString CarMonthSumColumn(int day) {
 
 DayTotalKey DayPersonKey(VisitRole role) {
     return role == VisitDriver ? DayDriver : DaySalesman;
+}
+
+DayTotalKey DayTextKey(TextKind kind) {
+    return static_cast<DayTotalKey>(static_cast<int>(DayPurpose) + static_cast<int>(kind));
 }
 
 int CarDayOf(const QDate& day) {

@@ -8,6 +8,7 @@
 #include "documents/totals/DocumentTotals.h"
 #include "documents/totals/PersonTotals.h"
 #include "documents/totals/RoleCounts.h"
+#include "documents/totals/TextTotals.h"
 #include "documents/totals/VisitTotals.h"
 
 namespace documents::totals {
@@ -18,7 +19,7 @@ const std::vector<db::KeptTotalsTable>& KeptDocumentTotals() {
         {&createPersonTotals, &dropPersonTotalTriggers},     {&createCustomerTotals, &dropCustomerTotalTriggers},
         {&createRoleCounts, &dropRoleCountTriggers},         {&createCarTotals, &dropCarTotalTriggers},
         {&createDayTotals, &dropDayTotalTriggers},           {&createDocumentDays, &dropDocumentDayTriggers},
-        {&createCarOrderTotals, &dropCarOrderTotalTriggers},
+        {&createCarOrderTotals, &dropCarOrderTotalTriggers}, {&createTextTotals, &dropTextTotalTriggers},
     };
     return tables;
 }

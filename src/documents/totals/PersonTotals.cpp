@@ -49,12 +49,7 @@ const std::vector<PersonSum>& personSums() {
                                  u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"CBSumMoney"_s})
             out.push_back({c, columnOf(c), true});
         // The reservations' rental amount (预约排行榜 shows it under switch 28).
-        out.push_back({u"ZujinMoneys"_s,
-                       [](const QString& row) {
-                           return u"(CASE WHEN %1.FixType = %2 THEN COALESCE(%1.%3, 0) ELSE 0 END)"_s.arg(
-                               row, QString::number(kReservationKind), u"ZujinMoneys"_s);
-                       },
-                       true, true});
+        out.push_back({u"ZujinMoneys"_s, &ReservationRentalAmount, true, true});
         return out;
     }();
     return sums;
@@ -153,6 +148,11 @@ QString KeptDatedDocument(const QString& row) {
         .arg(kRentalKind)
         .arg(kReservationKind)
         .arg(kLongTermKind);
+}
+
+QString ReservationRentalAmount(const QString& row) {
+    return u"(CASE WHEN %1.FixType = %2 THEN COALESCE(%1.ZujinMoneys, 0) ELSE 0 END)"_s.arg(
+        row, QString::number(kReservationKind));
 }
 
 const QStringList& PersonTotalSums() {

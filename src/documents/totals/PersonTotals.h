@@ -37,6 +37,10 @@ void dropPersonTotalTriggers(db::Connection& conn);
 // long-term orders and reservations, with a date and a store.
 QString KeptDatedDocument(const QString& row);
 
+// The reservations' rental amount as the kept totals keep it, over the CarRepInfo row `row` in SQL:
+// ZujinMoneys of a reservation, none as 0; 0 on the other kinds (an order's rent moves nothing).
+QString ReservationRentalAmount(const QString& row);
+
 // The kept sums, each twice the share of the document figure of that name in the documents' kept
 // totals (DocumentTotals.h): Docs, SettledDocs, SealedDocs, the days, hours, minutes and uses, and
 // the amounts, so that the kept figures of reports::figures read them alike; then ZujinMoneys, the

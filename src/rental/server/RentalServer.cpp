@@ -9,6 +9,7 @@
 #include "documents/totals/KeptDocumentTotals.h"
 #include "documents/totals/PersonTotals.h"
 #include "documents/totals/RoleCounts.h"
+#include "documents/totals/TextTotals.h"
 #include "documents/totals/CustomerTotals.h"
 #include "documents/totals/DayTotals.h"
 #include "documents/totals/DocumentDays.h"
@@ -24,6 +25,8 @@ namespace rental::server {
 using documents::server::registerSettlementSaves;
 using documents::totals::KeptDocumentTotals;
 using documents::totals::createCarOrderTotals;
+using documents::totals::createTextTotals;
+using documents::totals::upgradeToReservationCarTotals;
 using documents::totals::createCarTotals;
 using documents::totals::createDayTotals;
 using documents::totals::createDocumentDays;
@@ -39,6 +42,7 @@ using documents::totals::upgradeToPersonRentalAmounts;
 using documents::totals::createVisitTotals;
 using documents::totals::kAffiliatedDocsVersion;
 using documents::totals::kCarOrderTotalsVersion;
+using documents::totals::kTextTotalsVersion;
 using documents::totals::kCarTotalsVersion;
 using documents::totals::kCustomerTotalsVersion;
 using documents::totals::kCustomerYearTotalsVersion;
@@ -331,6 +335,11 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts},
             {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates},
             {kCustomerExtremesByKeyVersion, &rewriteCustomerTotalTriggers},
+            {kTextTotalsVersion, [](db::Connection& conn) {
+                 upgradeToReservationCarTotals(conn);
+                 createTextTotals(conn);
+                 createDayTotals(conn);
+             }},
             {kCustomerMonthsByDateVersion, [](db::Connection& conn) {
                  findCustomerMonthsByDate(conn);
                  db::refitKeptTotalsCommitCalls(conn);

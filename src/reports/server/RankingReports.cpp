@@ -1,6 +1,7 @@
 #include "reports/server/RankingReports.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/totals/CustomerTotals.h"
+#include "documents/totals/TextTotals.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -734,29 +737,99 @@ void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const Per
                                sharePair);
 }
 
-// The persons' figures of a period's whole months from their kept totals (CarRepInfoPersons `t`,
-// twice the shares already): the role's orders that are not void (with the long-term ones when
-// `withLongTerm`) and, with `withReservations`, its reservations, of the stores `stores` (a
-// condition on t.DepartID) and of the one person when given.
-void addKeptPersonFigures(db::Connection& conn, std::map<QString, Entry>& board, int role, const WholeMonths& whole,
-                          const Sql& stores, bool withLongTerm, bool withReservations, const QString& onlyPerson) {
-    Sql kept{u" AND t.Role = ?"_s, {role}};
-    kept += KeptMonths(whole.from, whole.toExclusive);
-    kept += stores;
-    const QString only = onlyPerson.trimmed();
-    if (!only.isEmpty())
-        kept += Sql{u" AND t.Person = ?"_s, {only}};
+// Kept totals a ranking's groups are added up from over a period's whole months: the table (alias
+// t), the group's key there, the rows of the ranking's kind of group (" AND t.Role = ?" with its
+// value) and the weight of a row's sums (1 where they hold twice each share already, 2 where they
+// hold each document whole).
+struct KeptGroupTotals {
+    QString from;
+    QString key;
+    Sql rows;
+    int weight2;
+};
+
+// The order figures the kept totals of a group's orders hold (but the first and last date).
+QVector<Figure> keptGroupOrderFigures() {
+    return figuresWithout(KeptOrderFigures(), {u"HySumDan"});
+}
+
+// The kept rows of the orders that are not void, with the long-term ones when `withLongTerm`.
+QString keptOrders(bool withLongTerm) {
+    return RentalOrders(u"t"_s, withLongTerm) + u" AND "_s + KeptNotVoid();
+}
+
+// The groups' figures of a period's whole months from their kept totals `kept`: the orders that are
+// not void (with the long-term ones when `withLongTerm`) and, with `withReservations`, the
+// reservations, of the stores `stores` (a condition on t.DepartID).
+void addKeptGroupFigures(db::Connection& conn, std::map<QString, Entry>& board, const KeptGroupTotals& kept,
+                         const WholeMonths& whole, const Sql& stores, bool withLongTerm, bool withReservations) {
+    Sql rows = kept.rows;
+    rows += KeptMonths(whole.from, whole.toExclusive);
+    rows += stores;
     const auto readInto = [&](const QVector<Figure>& figures, const QString& kinds) {
         Sql where{kinds, {}};
-        where += kept;
+        where += rows;
         const FigureSlots set = slotsOf(figures);
-        ForEachGroupSums(conn, u"CarRepInfoPersons t"_s, {u"t.Person"_s}, figures, where,
-                         [&](const db::Query& q) { addTo(board[keyText(q.value(0))], set, q, 1, 1); });
+        ForEachGroupSums(conn, kept.from, {kept.key}, figures, where,
+                         [&](const db::Query& q) { addTo(board[keyText(q.value(0))], set, q, 1, kept.weight2); });
     };
-    readInto(figuresWithout(KeptOrderFigures(), {u"HySumDan"}),
-             RentalOrders(u"t"_s, withLongTerm) + u" AND "_s + KeptNotVoid());
+    readInto(keptGroupOrderFigures(), keptOrders(withLongTerm));
     if (withReservations)
         readInto(KeptReservationFigures(), Reservations(u"t"_s));
+}
+
+// The persons' figures of a period's whole months from their kept totals (CarRepInfoPersons `t`,
+// twice the shares already): the role's orders and reservations as addKeptGroupFigures reads them,
+// of the one person when given.
+void addKeptPersonFigures(db::Connection& conn, std::map<QString, Entry>& board, int role, const WholeMonths& whole,
+                          const Sql& stores, bool withLongTerm, bool withReservations, const QString& onlyPerson) {
+    Sql rows{u" AND t.Role = ?"_s, {role}};
+    const QString only = onlyPerson.trimmed();
+    if (!only.isEmpty())
+        rows += Sql{u" AND t.Person = ?"_s, {only}};
+    addKeptGroupFigures(conn, board, {u"CarRepInfoPersons t"_s, u"t.Person"_s, rows, 1}, whole, stores, withLongTerm,
+                        withReservations);
+}
+
+// The introducers' kept totals (CarRepInfoTexts `t`): each document whole, by its introducer as
+// written, trimmed here as the documents' introducers are.
+KeptGroupTotals keptIntroducers() {
+    return {u"CarRepInfoTexts t"_s, TextKey(u"TRIM(t.Text)"_s),
+            {u" AND t.KeyKind = ?"_s, {static_cast<int>(documents::totals::TextIntroducer)}}, 2};
+}
+
+// The first and last order dates of each introducer on the board in a period's whole months, which
+// kept totals do not hold: the kept rows (keptIntroducers() of the orders of `stores`, with the
+// long-term ones when `withLongTerm`) give the month of each one's first and last order, and the
+// orders of those months (`ordersIn` over CarRepInfo `a`: the conditions after WHERE of a month's
+// orders, by introducer) their dates. The introducers of a period mostly share their first and last
+// month: a few months' orders are read, not the period's.
+void addFirstAndLastIntroducerDates(db::Connection& conn, std::map<QString, Entry>& board, const WholeMonths& whole,
+                                    const Sql& stores, bool withLongTerm,
+                                    const std::function<Sql(const QDate& from, const QDate& toExclusive)>& ordersIn) {
+    const KeptGroupTotals kept = keptIntroducers();
+    Sql where{keptOrders(withLongTerm), {}};
+    where += kept.rows;
+    where += KeptMonths(whole.from, whole.toExclusive);
+    where += stores;
+    std::set<int> months;
+    {
+        db::Query q(conn, u"SELECT MIN(t.CarMonth), MAX(t.CarMonth) FROM %1 WHERE %2 GROUP BY %3"_s.arg(
+                              kept.from, where.sql, kept.key));
+        q.bindAll(where.params).exec();
+        while (q.next()) {
+            months.insert(q.value(0).toInt());
+            months.insert(q.value(1).toInt());
+        }
+    }
+    const QVector<Figure> dates = orderDateFigures();
+    const FigureSlots set = slotsOf(dates);
+    for (const int month : months) {
+        const QDate first(month / 100, month % 100, 1);
+        ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"TRIM(COALESCE(a.JieshaoPenson, ''))"_s)}, dates,
+                         ordersIn(first, first.addMonths(1)),
+                         [&](const db::Query& q) { addTo(board[keyText(q.value(0))], set, q, 1, 2); });
+    }
 }
 
 // The first and last dates of the `orders` (over CarRepInfo `a`) of each person on the board, which
@@ -1357,19 +1430,45 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
                                 const QString& carType, const QString& colour, int longTerm, int sortIndex,
                                 const QString& operatorId) {
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
-    Sql scope = documentScope(conn, filter, operatorId);
+    const bool withLongTerm = longTerm == -1;
     const QString key = u"TRIM(COALESCE(a.JieshaoPenson, ''))"_s;
-    scope.sql += u" AND %1 <> ''"_s.arg(key);
-    scope += Contains(u"a.JieshaoPenson"_s, introducer);
+    const Sql introducerTest = Contains(u"a.JieshaoPenson"_s, introducer);
+    // The documents of the period `begin` to `end` by the date kind, of the operator's stores and
+    // the report's filters, that name an introducer.
+    const auto scopeOf = [&](int kind, const QDate& begin, const QDate& end) {
+        Sql scope = DocumentsInPeriod(kind, begin, end);
+        scope += vehicleScope(conn, filter, operatorId);
+        scope.sql += u" AND %1 <> ''"_s.arg(key);
+        scope += introducerTest;
+        return scope;
+    };
     std::map<QString, Entry> board;
+    // The documents of the period's whole months by their date, without a vehicle filter or a part
+    // of an introducer's name, are added up from the introducers' kept totals; the rest of the period
+    // from the documents.
+    const WholeMonths whole = dateKind == 0 && carScope(filter).sql.isEmpty() && introducerTest.sql.isEmpty()
+                                ? WholeMonthsOf(from, toExclusive)
+                                : WholeMonths{};
+    if (whole.any()) {
+        const Sql stores = storeScope(conn, storeId, operatorId, u"t.DepartID"_s);
+        addKeptGroupFigures(conn, board, keptIntroducers(), whole, stores, withLongTerm, true);
+        addFirstAndLastIntroducerDates(conn, board, whole, stores, withLongTerm,
+                                       [&](const QDate& begin, const QDate& end) {
+                                           return ordersWhere(withLongTerm, scopeOf(0, begin, end));
+                                       });
+    }
     const QVector<Figure> orderFigures = personOrderFigures();
     const FigureSlots orderSet = slotsOf(orderFigures);
-    for (const GroupSums& g :
-         ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, orderFigures, ordersWhere(longTerm == -1, scope)))
-        addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
     const FigureSlots reservationSet = slotsOf(ReservationFigures());
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, ReservationFigures(), reservationsWhere(scope)))
-        addTo(board[keyText(g.keys[0])], reservationSet, g.values, 2);
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
+        const Sql scope = scopeOf(dateKind, begin, end);
+        for (const GroupSums& g :
+             ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, orderFigures, ordersWhere(withLongTerm, scope)))
+            addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
+        for (const GroupSums& g :
+             ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, ReservationFigures(), reservationsWhere(scope)))
+            addTo(board[keyText(g.keys[0])], reservationSet, g.values, 2);
+    }
 
     const QStringList fields = fieldsOf(
         "mc JieshaoPenson NewSumDan SumYjsDan SumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
