@@ -266,7 +266,7 @@ std::optional<QDateTime> Connection::fixedClock() {
     return g_fixedClock;
 }
 
-void Connection::beginLevel() {
+void Connection::beginLevel(bool plannedForAnyValues) {
     reconnectIfLost();
     if (depth_ == 0) {
         if (isSqlite()) {
@@ -275,6 +275,9 @@ void Connection::beginLevel() {
             QSqlQuery q(database());
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 throwEngineError(QStringLiteral("begin transaction"), q.lastError());
+        } else if (plannedForAnyValues) {
+            // In the same round trip as the BEGIN; local to the transaction.
+            execScript(QStringLiteral("BEGIN; SET LOCAL plan_cache_mode = auto"));
         } else {
             QSqlDatabase db = database();
             if (!db.transaction())
@@ -396,8 +399,8 @@ void Connection::rollbackLevel() {
     }
 }
 
-Transaction::Transaction(Connection& conn) : conn_(conn) {
-    conn_.beginLevel();
+Transaction::Transaction(Connection& conn, Plans plans) : conn_(conn) {
+    conn_.beginLevel(plans == Plans::ForAnyValues);
 }
 
 Transaction::~Transaction() {

@@ -167,7 +167,7 @@ private:
     void setServerMark(bool on);
     int markedStatements_ = 0;
     void setUpPostgresSession();
-    void beginLevel();
+    void beginLevel(bool plannedForAnyValues = false);
     void commitLevel();
     void rollbackLevel();
 
@@ -208,7 +208,12 @@ private:
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection& conn);
+    // How a transaction's statements are planned on PostgreSQL: for each run's values, as the
+    // session plans them (reads), or once for any values after a few runs where that costs less
+    // (a save's look-ups and writes by key: planned afresh at every run, a document's row read by
+    // its key cost five times its run, the documents' table having forty indexes to weigh).
+    enum class Plans { PerRun, ForAnyValues };
+    explicit Transaction(Connection& conn, Plans plans = Plans::PerRun);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

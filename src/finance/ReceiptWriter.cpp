@@ -133,7 +133,7 @@ Receipt namingTheDocument(db::Connection& conn, const Receipt& receipt) {
 }
 
 WrittenReceipt writeOnce(db::Connection& conn, const Receipt& collected, const DocumentUpdate& update) {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Transaction::Plans::ForAnyValues);
     // A retry of an action whose commit went through without its answer books nothing again.
     if (const auto booked = bookedReceipt(conn, collected))
         return *booked;

@@ -177,7 +177,7 @@ void RefuseStoreOutside(db::Connection& conn, const QString& operation, const QS
 
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
                                  bool clashAccepted, const DocumentRecord* loaded) {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Transaction::Plans::ForAnyValues);
     order.FixType = 0;
     order.YdCarCode = order.YdCarCode.trimmed();
     order.CarCPH = core::server::NormalizePlate(order.CarCPH);
