@@ -72,6 +72,17 @@ protected:
         testsupport::seedExec(*other_, u"DELETE FROM CarRepInfo WHERE CarCode = ?"_s, {deleted()});
         testsupport::seedExec(*other_, u"UPDATE CarRepInfo SET DepartID = 2 WHERE CarCode = ?"_s, {movedAway()});
     }
+    // An action over `rows` that writes nothing and notes each row it acts on.
+    ListActionReport actRecording(const std::vector<ListRow>& rows, QStringList& actedOn) {
+        ListActionSpec spec;
+        spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
+        spec.act = [&](const ListRow& row) -> std::optional<QString> {
+            actedOn << row.code;
+            return std::nullopt;
+        };
+        return ActOnRows(*conn_, rows, spec);
+    }
+
     // Positions in the list (newest first): row r shows order kListed - 1 - r.
     static QString at(int row) { return code(kListed - 1 - row); }
     static QString shownChanged() { return at(3); }
@@ -163,13 +174,7 @@ TEST_P(ListSnapshotDbTest, AnActionActsOnTheRowsShownAndNamesTheRest) {
     otherWorkstationSaves();
 
     QStringList actedOn;
-    ListActionSpec spec;
-    spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
-    spec.act = [&](const ListRow& row) -> std::optional<QString> {
-        actedOn << row.code;
-        return std::nullopt;
-    };
-    const ListActionReport report = ActOnRows(*conn_, shown, spec);
+    const ListActionReport report = actRecording(shown, actedOn);
 
     EXPECT_EQ(report.shown, kListed);
     EXPECT_FALSE(actedOn.contains(u"ZL-NEW"_s)) << "a row saved after the query is never touched";
@@ -249,13 +254,7 @@ TEST_P(ListSnapshotDbTest, ARowASaveInFlightAtTheQueryChangedCountsAsChanged) {
     m.setAllTicked(true);
 
     QStringList actedOn;
-    ListActionSpec spec;
-    spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
-    spec.act = [&](const ListRow& row) -> std::optional<QString> {
-        actedOn << row.code;
-        return std::nullopt;
-    };
-    const ListActionReport report = ActOnRows(*conn_, m.tickedRows(), spec);
+    const ListActionReport report = actRecording(m.tickedRows(), actedOn);
     EXPECT_FALSE(actedOn.contains(at(500)));
     EXPECT_EQ(report.done.size(), kListed - 1);
     EXPECT_TRUE(report.message().contains(at(500) + u"："_s + ListActionReport::changedText())) << report.message().toStdString();
