@@ -247,8 +247,8 @@ void BM_DeepPage(benchmark::State& state, Engine* e) {
                   Twin::OwnConnection});
 }
 
-// 全选 on a month's orders, then a batch over the first 10,000 rows ticked: each row locked and
-// found as shown in a transaction of its own, as every batch of a list runs; with `write`, also
+// 全选 on a month's orders, then a batch over the first 10,000 rows ticked: the rows locked and
+// found as shown a group at a time, as the document batches act on them; with `write`, also
 // written with the least an action writes (the row's version raised, no value changed). What an
 // action changes besides costs what that change costs, whoever picks the rows. No twin: the writes
 // pass the program's write gate only.
@@ -259,6 +259,7 @@ void BM_SelectAllBatch(benchmark::State& state, Engine* e, bool write) {
     db::Connection* conn = e->conn.get();
     ListActionSpec spec;
     spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
+    spec.redoable = true; // as the document batches
     spec.act = [conn, write](const ListRow& row) -> std::optional<QString> {
         if (write) {
             conn->sanctionGuardedWrites();

@@ -235,6 +235,7 @@ void TDuanxin::mark(bool sent) {
     const QDateTime now = core::GetServerDateTime();
     core::ListActionSpec spec;
     spec.rows = definition().rowsTable;
+    spec.redoable = true;
     spec.act = [&conn, sent, now](const core::ListRow& row) -> std::optional<QString> {
         if (!MarkSms(conn, row.key.toLongLong(), sent, now))
             return core::ListActionReport::goneText();
@@ -308,6 +309,7 @@ void TDuanxin::TbBatchDeleteClick() {
     db::Connection& conn = core::DM_data->conn();
     core::ListActionSpec spec;
     spec.rows = definition().rowsTable;
+    spec.redoable = true;
     spec.act = [&conn](const core::ListRow& row) -> std::optional<QString> {
         if (!DeleteSms(conn, row.key.toLongLong()))
             return core::ListActionReport::goneText();

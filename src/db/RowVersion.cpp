@@ -126,7 +126,8 @@ QString WrittenSinceColumn() {
     static const QString sql =
         QStringLiteral("CASE WHEN %1 >= CAST(? AS BIGINT) THEN 1 ELSE 0 END")
             .arg(fullTransactionId(QStringLiteral("xmin"),
-                                   QStringLiteral("CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT)")));
+                                   // Once per statement, not per row.
+                                   QStringLiteral("(SELECT CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT))")));
     return sql;
 }
 

@@ -390,6 +390,7 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
         return;
     core::ListActionSpec spec;
     spec.rows = definition().rowsTable;
+    spec.redoable = true;
     const QString title = definition().title;
     spec.act = [&](const core::ListRow& row) -> std::optional<QString> {
         const QString refusal =

@@ -14,9 +14,12 @@ namespace {
 // Rows are checked and acted on in groups: one statement locks and reads a group, one
 // transaction holds it (each row's action in a savepoint of its own), so a batch over thousands of
 // rows pays a round trip per group, not three per row.
-constexpr qsizetype kGroupRows = 64;
+constexpr qsizetype kGroupRows = 256;
 
 enum class Found { Shown, Changed, Gone };
+
+// A row of a group acted on whole was refused: the group is acted on again row by row.
+struct Redo {};
 
 // What the operator saw of the row compared with what is stored now: its version as shown, or
 // where the list read none, whether it was written since the list's snapshot (`since`, the third
@@ -106,22 +109,64 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
             report.done << stored.code;
         return !refusal;
     };
+    // The group's rows locked and read in one statement, in the group's transaction.
+    const auto lockGroup = [&](std::size_t from, std::size_t to, QString& since) {
+        QVariantList keys;
+        for (std::size_t i = from; i < to; ++i)
+            keys << rows[i].key;
+        since = spec.rows.versioned && !conn.isSqlite() ? snapshotOf(rows, from, to) : QString();
+        return since.isEmpty() ? db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys, columns)
+                               : db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys,
+                                                     columns + QStringList{db::WrittenSinceColumn()}, {since});
+    };
+    // A redoable action's group without a savepoint per row: true when every row found as shown
+    // was done and the group committed; otherwise nothing of it stays, in the database or in the
+    // report, and the group is acted on again row by row.
+    const auto actOnWholeGroup = [&](std::size_t from, std::size_t to) {
+        const qsizetype doneBefore = report.done.size();
+        const qsizetype notDoneBefore = report.notDone.size();
+        try {
+            db::Transaction group(conn);
+            QString since;
+            const auto stored = lockGroup(from, to, since);
+            for (std::size_t i = from; i < to; ++i) {
+                QString code;
+                const Found found = compareShown(spec.rows, rows[i], stored, since, code);
+                if (found != Found::Shown) {
+                    report.notDone.push_back({numberOf(rows[i], code), found == Found::Gone ? ListActionReport::goneText()
+                                                                                            : ListActionReport::changedText()});
+                    continue;
+                }
+                ListRow row = rows[i];
+                row.code = numberOf(rows[i], code);
+                if (spec.act(row))
+                    throw Redo();
+                report.done << row.code;
+            }
+            group.commit();
+            return true;
+        } catch (const Redo&) {
+        } catch (const db::Error&) {
+        }
+        report.done.erase(report.done.begin() + doneBefore, report.done.end());
+        report.notDone.resize(notDoneBefore);
+        return false;
+    };
     // One group: locked and compared in one statement, acted on row by row in its transaction
     // (a dialog's action after it). False when a row was not done.
     const auto actOnGroup = [&](std::size_t from, std::size_t to) {
+        if (spec.redoable && !spec.asksWhileActing) {
+            const qsizetype notDoneBefore = report.notDone.size();
+            if (actOnWholeGroup(from, to))
+                return report.notDone.size() == notDoneBefore;
+        }
         bool every = true;
         std::vector<std::pair<const ListRow*, QString>> afterwards;
         const qsizetype doneBefore = report.done.size();
         try {
             db::Transaction group(conn);
-            QVariantList keys;
-            for (std::size_t i = from; i < to; ++i)
-                keys << rows[i].key;
-            const QString since = spec.rows.versioned && !conn.isSqlite() ? snapshotOf(rows, from, to) : QString();
-            const auto stored =
-                since.isEmpty() ? db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys, columns)
-                                : db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys,
-                                                      columns + QStringList{db::WrittenSinceColumn()}, {since});
+            QString since;
+            const auto stored = lockGroup(from, to, since);
             for (std::size_t i = from; i < to; ++i) {
                 QString code;
                 const Found found = compareShown(spec.rows, rows[i], stored, since, code);

@@ -27,6 +27,13 @@ struct ListActionSpec {
     // The action asks the operator or prints (a dialog): the row is checked and locked only while
     // it is checked, and the action runs after that transaction.
     bool asksWhileActing = false;
+    // `act` does nothing outside the database transaction (no message, no note kept in memory; a
+    // database error's line in the error file may be written once per try), so a group of rows
+    // may be acted on again after its transaction was rolled back: a
+    // group is first acted on without a savepoint per row, and only when a row is refused or fails
+    // is it rolled back and acted on again row by row, each in a savepoint of its own. The outcome
+    // is the same; a batch whose rows are all done pays no savepoint per row.
+    bool redoable = false;
 };
 
 // What an action did to the rows it was given.

@@ -260,6 +260,47 @@ TEST_P(ListSnapshotDbTest, ARowASaveInFlightAtTheQueryChangedCountsAsChanged) {
     EXPECT_TRUE(report.message().contains(at(500) + u"："_s + ListActionReport::changedText())) << report.message().toStdString();
 }
 
+// An action that may be acted on again gives what the same action row by row gives: a row it
+// refuses after writing keeps nothing of it, every other row is written once, and the report is
+// the same.
+TEST_P(ListSnapshotDbTest, ARedoableActionEndsAsTheSameActionRowByRow) {
+    ListModel m;
+    open(m);
+    for (int r = 0; r < 300; ++r)
+        m.setTicked(r, true);
+    const std::vector<ListRow> shown = m.tickedRows();
+    otherWorkstationSaves();
+    const auto notes = [&](const QString& remark) {
+        db::Query q(*conn_, u"SELECT COUNT(*), COUNT(DISTINCT c_menu) FROM z_sys_log WHERE c_remarks = ?"_s);
+        q.bind(remark).exec();
+        return q.next() ? std::pair(q.integer(0), q.integer(1)) : std::pair(qint64(-1), qint64(-1));
+    };
+    const auto act = [&](bool redoable, const QString& remark) {
+        ListActionSpec spec;
+        spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
+        spec.redoable = redoable;
+        spec.act = [&, remark](const ListRow& row) -> std::optional<QString> {
+            db::Query(*conn_, u"INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', ?, ?)"_s)
+                .bind(row.code)
+                .bind(remark)
+                .exec();
+            if (row.code == at(100))
+                return u"已经封单不能在修改！"_s;
+            if (row.code == at(290)) // another group of rows than the refusal's
+                throw db::Error(u"save"_s, u"数据库正忙"_s);
+            return std::nullopt;
+        };
+        return ActOnRows(*conn_, shown, spec);
+    };
+    const ListActionReport rowByRow = act(false, u"row by row"_s);
+    const ListActionReport redone = act(true, u"redone"_s);
+    EXPECT_EQ(redone.done, rowByRow.done);
+    EXPECT_EQ(redone.message(), rowByRow.message());
+    EXPECT_EQ(redone.done.size(), 300 - 3) << "two refused, one changed since shown";
+    EXPECT_EQ(notes(u"redone"_s), std::pair(qint64(redone.done.size()), qint64(redone.done.size())));
+    EXPECT_EQ(notes(u"row by row"_s), notes(u"redone"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Reading, ListSnapshotDbTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("InTheBackground") : std::string("AtOnce");
