@@ -364,7 +364,9 @@ void BM_Resort(benchmark::State& state, Engine* e, QString field) {
                       paintFirstScreen(*list);
                       return list->GoodsInfo->totalRows();
                   },
-                  {},
+                  // The keys still being read in the new order are waited for outside the timing,
+                  // so that runs do not overlap.
+                  [list] { list->GoodsInfo->waitForTotals(); },
                   Twin::OwnConnection});
 }
 
