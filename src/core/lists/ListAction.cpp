@@ -119,6 +119,15 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
                                : db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys,
                                                      columns + QStringList{db::WrittenSinceColumn()}, {since});
     };
+    // Whether the row is stored as it was shown; if not, it is named with why.
+    const auto foundAsShown = [&](const ListRow& row, const QHash<QString, QVariantList>& stored, const QString& since,
+                                  QString& code) {
+        const Found found = compareShown(spec.rows, row, stored, since, code);
+        if (found != Found::Shown)
+            report.notDone.push_back({numberOf(row, code), found == Found::Gone ? ListActionReport::goneText()
+                                                                               : ListActionReport::changedText()});
+        return found == Found::Shown;
+    };
     // A redoable action's group without a savepoint per row: true when every row found as shown
     // was done and the group committed; otherwise nothing of it stays, in the database or in the
     // report, and the group is acted on again row by row.
@@ -131,12 +140,8 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
             const auto stored = lockGroup(from, to, since);
             for (std::size_t i = from; i < to; ++i) {
                 QString code;
-                const Found found = compareShown(spec.rows, rows[i], stored, since, code);
-                if (found != Found::Shown) {
-                    report.notDone.push_back({numberOf(rows[i], code), found == Found::Gone ? ListActionReport::goneText()
-                                                                                            : ListActionReport::changedText()});
+                if (!foundAsShown(rows[i], stored, since, code))
                     continue;
-                }
                 ListRow row = rows[i];
                 row.code = numberOf(rows[i], code);
                 if (spec.act(row))
@@ -169,10 +174,7 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
             const auto stored = lockGroup(from, to, since);
             for (std::size_t i = from; i < to; ++i) {
                 QString code;
-                const Found found = compareShown(spec.rows, rows[i], stored, since, code);
-                if (found != Found::Shown) {
-                    report.notDone.push_back({numberOf(rows[i], code), found == Found::Gone ? ListActionReport::goneText()
-                                                                                            : ListActionReport::changedText()});
+                if (!foundAsShown(rows[i], stored, since, code)) {
                     every = false;
                 } else if (spec.asksWhileActing) {
                     afterwards.emplace_back(&rows[i], code);
