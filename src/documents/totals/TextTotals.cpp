@@ -67,15 +67,16 @@ QString groupingText(const QString& text) {
     return u"TRIM(COALESCE(%1, '')) <> ''"_s.arg(text);
 }
 
-// What the trigger's row (NEW or OLD) adds: its texts made rows first, the values written once
-// over them (SQLite compiles a trigger with every statement that fires it).
+// What the trigger's row (NEW or OLD) adds: one SELECT per text kind. (A derived table of the
+// three texts, the values written once over it, cost SQLite a millisecond more at every update.)
 QString textTriggerRows(const QString& row, const QString& sign) {
-    QStringList texts;
-    for (const TextKind kind : kTextKinds)
-        texts << u"SELECT %1 AS KeyKind, %2.%3 AS Text"_s.arg(kind).arg(row, TextKindColumn(kind));
-    return u"SELECT %1 FROM (%2) s WHERE %3 AND %4"_s.arg(textValues(row, sign, u"s.KeyKind"_s, u"s.Text"_s),
-                                                           texts.join(u" UNION ALL "_s), groupingText(u"s.Text"_s),
-                                                           KeptDatedDocument(row));
+    QStringList selects;
+    for (const TextKind kind : kTextKinds) {
+        const QString text = row + u"."_s + TextKindColumn(kind);
+        selects << u"SELECT %1 WHERE %2 AND %3"_s.arg(textValues(row, sign, QString::number(kind), text),
+                                                       groupingText(text), KeptDatedDocument(row));
+    }
+    return selects.join(u" UNION ALL "_s);
 }
 
 // What every document adds, for filling the totals: one SELECT over the documents `d` per text kind.
