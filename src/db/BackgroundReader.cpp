@@ -1,8 +1,8 @@
 #include "db/BackgroundReader.h"
-#include "db/RowVersion.h"
 
 #include "db/DriverHandle.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QSqlDriver>
 #include <libpq-fe.h>

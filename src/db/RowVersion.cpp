@@ -1,12 +1,12 @@
 #include "db/RowVersion.h"
 
-#include <algorithm>
-
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/KeyArray.h"
 #include "db/Query.h"
 #include "db/UnchangedValues.h"
+
+#include <algorithm>
 
 namespace db {
 

@@ -12,8 +12,8 @@ namespace core {
 namespace {
 
 // Rows are checked and acted on in groups: one statement locks and reads a group, one
-// transaction holds it (each row's action in a savepoint of its own), so a batch over thousands of
-// rows pays a round trip per group, not three per row.
+// transaction holds it (each row's action in a savepoint of its own, unless the action is
+// redoable), so a batch over thousands of rows pays a round trip per group, not three per row.
 constexpr qsizetype kGroupRows = 256;
 
 enum class Found { Shown, Changed, Gone };
